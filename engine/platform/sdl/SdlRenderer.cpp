@@ -2,17 +2,19 @@
 
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
-#include "engine/platform/GLView.h"
 
 #include <algorithm>
-#include <cmath>
-#include <new>
+#include <cstddef>
 
 namespace tw {
 
 namespace {
 SdlRenderer* g_registryOwner = nullptr;
-}
+
+// Runs go to SDL as they are: positions, colours and texture coordinates read with a stride.
+using PixelVertex = BatchRenderer::PixelVertex;
+static_assert(sizeof(SDL_Color) == 4 && offsetof(PixelVertex, a) == offsetof(PixelVertex, r) + 3);
+} // namespace
 
 SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window) {
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
@@ -80,53 +82,19 @@ void SdlRenderer::getOutputSize(int& w, int& h) const {
     if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
 }
 
-void SdlRenderer::designToPixels(float x, float y, float& px, float& py) const {
-    if (!_view) {
-        px = x;
-        int w, h;
-        getOutputSize(w, h);
-        py = float(h) - y;
-        return;
-    }
-    const Rect vp = _view->getViewportRect();
-    px = vp.getMinX() + x * _view->getScaleX();
-    py = vp.getMaxY() - y * _view->getScaleY();
-}
-
-SDL_Rect SdlRenderer::clipToPixels(const Rect& rect) const {
-    float x0, y0, x1, y1;
-    designToPixels(rect.getMinX(), rect.getMaxY(), x0, y0);
-    designToPixels(rect.getMaxX(), rect.getMinY(), x1, y1);
-    SDL_Rect r;
-    r.x = int(std::lround(std::min(x0, x1)));
-    r.y = int(std::lround(std::min(y0, y1)));
-    r.w = std::max(0, int(std::lround(std::max(x0, x1))) - r.x);
-    r.h = std::max(0, int(std::lround(std::max(y0, y1))) - r.y);
-    return r;
-}
-
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
-    getOutputSize(_frameW, _frameH);
-    _clips.clear();
-    _vertices.clear();
-    _indices.clear();
-    _batchTexture = nullptr;
-    _blend = _batchBlend = BlendMode::Alpha;
-    _drawCalls = 0;
+    int w, h;
+    getOutputSize(w, h);
+    startFrame(w, h);
     SDL_RenderSetClipRect(_renderer, nullptr);
     // Bars outside the design area stay black; the design area gets the clear colour.
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    if (_view) {
-        Rect vp = _view->getViewportRect();
-        SDL_Rect r{int(std::lround(vp.getMinX())), int(std::lround(vp.getMinY())),
-                   int(std::lround(vp.size.width)), int(std::lround(vp.size.height))};
-        SDL_RenderFillRect(_renderer, &r);
-    } else {
-        SDL_RenderClear(_renderer);
-    }
+    const PixelRect vp = viewportPixels();
+    const SDL_Rect r{vp.x, vp.y, vp.w, vp.h};
+    SDL_RenderFillRect(_renderer, &r);
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
@@ -155,110 +123,44 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
 }
 
 void SdlRenderer::forget(Texture2D* texture) {
-    if (texture == _batchTexture) {
-        flush();
-        _batchTexture = nullptr;
-    }
+    textureGone(texture);
     auto it = _textures.find(texture);
     if (it == _textures.end()) return;
     SDL_DestroyTexture(it->second.texture);
     _textures.erase(it);
 }
 
-void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
-                                const uint16_t* indices, int indexCount) {
-    if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
-    if (!_clips.empty() && (_clips.back().w == 0 || _clips.back().h == 0)) return;
-    _scratch.clear();
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        SDL_Vertex out;
-        designToPixels(v.x, v.y, out.position.x, out.position.y);
-        // SDL rasterises in fixed point: absurd coordinates (a runaway particle, a scale of
-        // 1e30) would overflow it, so such a draw is dropped whole.
-        if (!(std::fabs(out.position.x) < 1e6f && std::fabs(out.position.y) < 1e6f)) return;
-        out.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
-        out.tex_coord = SDL_FPoint{v.u, v.v};
-        if (i == 0 || out.position.x < minX) minX = out.position.x;
-        if (i == 0 || out.position.x > maxX) maxX = out.position.x;
-        if (i == 0 || out.position.y < minY) minY = out.position.y;
-        if (i == 0 || out.position.y > maxY) maxY = out.position.y;
-        _scratch.push_back(out);
-    }
-    // Hidden screens are parked outside the window but still drawn: dropping what cannot be
-    // seen keeps it from costing fill time and from splitting the runs of what can.
-    if (maxX < 0 || maxY < 0 || minX > float(_frameW) || minY > float(_frameH)) return;
-    if (texture != _batchTexture || _blend != _batchBlend) flush();
-    _batchTexture = texture;
-    _batchBlend = _blend;
-    const int base = int(_vertices.size());
-    _vertices.insert(_vertices.end(), _scratch.begin(), _scratch.end());
-    for (int i = 0; i < indexCount; ++i) {
-        if (indices[i] >= vertexCount) continue; // a bad index would read past the run
-        _indices.push_back(base + indices[i]);
-    }
-    if (!_batching) flush();
-}
-
-void SdlRenderer::flush() {
-    if (_indices.empty()) {
-        _vertices.clear();
-        return;
-    }
-    SDL_Texture* tex = _batchTexture ? textureFor(_batchTexture) : nullptr;
+bool SdlRenderer::submitRun(Texture2D* texture, BlendMode blend,
+                            const std::vector<PixelVertex>& vertices,
+                            const std::vector<uint16_t>& indices) {
+    SDL_Texture* tex = texture ? textureFor(texture) : nullptr;
+    if (texture && !tex) return false;
     const SDL_BlendMode mode =
-        _batchBlend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (tex)
         SDL_SetTextureBlendMode(tex, mode);
     else
         SDL_SetRenderDrawBlendMode(_renderer, mode);
-    if (!_batchTexture || tex) {
-        SDL_RenderGeometry(_renderer, tex, _vertices.data(), int(_vertices.size()), _indices.data(),
-                           int(_indices.size()));
-        ++_drawCalls;
-    }
-    _vertices.clear();
-    _indices.clear();
+    const PixelVertex& v0 = vertices.front();
+    const int stride = int(sizeof(PixelVertex));
+    SDL_RenderGeometryRaw(_renderer, tex, &v0.x, stride, reinterpret_cast<const SDL_Color*>(&v0.r),
+                          stride, &v0.u, stride, int(vertices.size()), indices.data(),
+                          int(indices.size()), int(sizeof(uint16_t)));
+    return true;
 }
 
-void SdlRenderer::setBlendMode(BlendMode mode) {
-    _blend = mode;
-}
-
-void SdlRenderer::applyClip() {
-    if (_clips.empty())
+void SdlRenderer::applyClip(const PixelRect* clip) {
+    if (!clip) {
         SDL_RenderSetClipRect(_renderer, nullptr);
-    else if (_clips.back().w > 0 && _clips.back().h > 0)
-        SDL_RenderSetClipRect(_renderer, &_clips.back());
-}
-
-void SdlRenderer::pushClip(const Rect& rect) {
-    flush();
-    SDL_Rect r = clipToPixels(rect);
-    if (!_clips.empty()) {
-        SDL_Rect out;
-        if (!SDL_IntersectRect(&r, &_clips.back(), &out)) out = SDL_Rect{0, 0, 0, 0};
-        r = out;
+    } else if (!clip->isEmpty()) {
+        const SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
+        SDL_RenderSetClipRect(_renderer, &r);
     }
-    _clips.push_back(r);
-    applyClip();
-}
-
-void SdlRenderer::popClip() {
-    if (_clips.empty()) return;
-    flush();
-    _clips.pop_back();
-    applyClip();
 }
 
 void SdlRenderer::endFrame() {
-    flush();
-    _clips.clear();
+    finishFrame();
     SDL_RenderSetClipRect(_renderer, nullptr);
-    _blend = _batchBlend = BlendMode::Alpha;
-    _batchTexture = nullptr;
-    _drawCallsLastFrame = _drawCalls;
     SDL_RenderPresent(_renderer);
 }
 

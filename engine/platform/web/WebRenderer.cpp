@@ -2,12 +2,10 @@
 
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
-#include "engine/platform/GLView.h"
 
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <new>
 
@@ -43,8 +41,7 @@ void main() {
 
 enum Attribute : GLuint { kPos = 0, kUv = 1, kColor = 2 };
 
-// A run is drawn with 16-bit indices, so it holds at most this many vertices.
-constexpr size_t kMaxRunVertices = 65535;
+using PixelVertex = BatchRenderer::PixelVertex;
 
 GLuint compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -136,14 +133,12 @@ void WebRenderer::contextLost() {
         tex->setHandle(nullptr);
     _textures.clear();
     _program = _vbo = _ibo = _white = 0;
-    _vertices.clear();
-    _indices.clear();
-    _batchTexture = nullptr;
-    _clips.clear();
+    setSuspended(true);
 }
 
 bool WebRenderer::contextRestored() {
     _lost = !initGL();
+    setSuspended(_lost);
     return !_lost;
 }
 
@@ -159,37 +154,9 @@ WebRenderer::~WebRenderer() {
     if (_program) glDeleteProgram(_program);
 }
 
-void WebRenderer::designToPixels(float x, float y, float& px, float& py) const {
-    if (!_view) {
-        px = x;
-        py = float(_outH) - y;
-        return;
-    }
-    const Rect vp = _view->getViewportRect();
-    px = vp.getMinX() + x * _view->getScaleX();
-    py = vp.getMaxY() - y * _view->getScaleY();
-}
-
-WebRenderer::Clip WebRenderer::clipToPixels(const Rect& rect) const {
-    float x0, y0, x1, y1;
-    designToPixels(rect.getMinX(), rect.getMaxY(), x0, y0);
-    designToPixels(rect.getMaxX(), rect.getMinY(), x1, y1);
-    Clip c;
-    c.x = int(std::lround(std::min(x0, x1)));
-    c.y = int(std::lround(std::min(y0, y1)));
-    c.w = std::max(0, int(std::lround(std::max(x0, x1))) - c.x);
-    c.h = std::max(0, int(std::lround(std::max(y0, y1))) - c.y);
-    return c;
-}
-
 void WebRenderer::beginFrame(const Color4B& clearColor) {
     if (_lost) return;
-    _clips.clear();
-    _vertices.clear();
-    _indices.clear();
-    _batchTexture = nullptr;
-    _blend = _batchBlend = BlendMode::Alpha;
-    _drawCalls = 0;
+    startFrame(_outW, _outH);
     glViewport(0, 0, _outW, _outH);
     glUseProgram(_program);
     glUniform2f(_frameLoc, float(_outW), float(_outH));
@@ -197,13 +164,8 @@ void WebRenderer::beginFrame(const Color4B& clearColor) {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (_view) {
-        const Rect vp = _view->getViewportRect();
-        _clips.push_back(Clip{int(std::lround(vp.getMinX())), int(std::lround(vp.getMinY())),
-                              int(std::lround(vp.size.width)), int(std::lround(vp.size.height))});
-        applyClip();
-        _clips.clear();
-    }
+    const PixelRect vp = viewportPixels();
+    applyClip(&vp);
     glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
@@ -248,127 +210,45 @@ unsigned WebRenderer::textureFor(Texture2D* texture) {
 }
 
 void WebRenderer::forget(Texture2D* texture) {
-    if (texture == _batchTexture) {
-        flush();
-        _batchTexture = nullptr;
-    }
+    textureGone(texture);
     auto it = _textures.find(texture);
     if (it == _textures.end()) return;
     glDeleteTextures(1, &it->second.id);
     _textures.erase(it);
 }
 
-void WebRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
-                                const uint16_t* indices, int indexCount) {
-    if (_lost || !vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
-    if (size_t(vertexCount) > kMaxRunVertices) {
-        log("Renderer: a draw of %d vertices is too large, dropped", vertexCount);
-        return;
-    }
-    if (!_clips.empty() && (_clips.back().w == 0 || _clips.back().h == 0)) return;
-    _scratch.clear();
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        PixelVertex out;
-        designToPixels(v.x, v.y, out.x, out.y);
-        // Same rule as the desktop: a draw with runaway coordinates is dropped whole.
-        if (!(std::fabs(out.x) < 1e6f && std::fabs(out.y) < 1e6f)) return;
-        minX = std::min(minX, out.x), maxX = std::max(maxX, out.x);
-        minY = std::min(minY, out.y), maxY = std::max(maxY, out.y);
-        out.u = v.u;
-        out.v = v.v;
-        out.r = v.color.r;
-        out.g = v.color.g;
-        out.b = v.color.b;
-        out.a = v.color.a;
-        _scratch.push_back(out);
-    }
-    // Hidden screens are parked outside the window but still drawn: dropping what cannot be
-    // seen keeps it from splitting the runs of what can.
-    if (maxX < 0 || maxY < 0 || minX > float(_outW) || minY > float(_outH)) return;
-    if (texture != _batchTexture || _blend != _batchBlend ||
-        _vertices.size() + _scratch.size() > kMaxRunVertices)
-        flush();
-    _batchTexture = texture;
-    _batchBlend = _blend;
-    const size_t base = _vertices.size();
-    _vertices.insert(_vertices.end(), _scratch.begin(), _scratch.end());
-    for (int i = 0; i < indexCount; ++i) {
-        if (indices[i] >= vertexCount) continue; // a bad index would read past the run
-        _indices.push_back(uint16_t(base + indices[i]));
-    }
+bool WebRenderer::submitRun(Texture2D* texture, BlendMode blend,
+                            const std::vector<PixelVertex>& vertices,
+                            const std::vector<uint16_t>& indices) {
+    const GLuint tex = texture ? textureFor(texture) : _white;
+    if (!tex) return false;
+    glBindTexture(GL_TEXTURE_2D, tex);
+    if (blend == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PixelVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    return true;
 }
 
-void WebRenderer::flush() {
-    if (_lost || _indices.empty()) {
-        _indices.clear();
-        _vertices.clear();
-        return;
-    }
-    const GLuint tex = _batchTexture ? textureFor(_batchTexture) : _white;
-    if (tex) {
-        glBindTexture(GL_TEXTURE_2D, tex);
-        if (_batchBlend == BlendMode::Additive)
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                GL_ONE_MINUS_SRC_ALPHA);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(PixelVertex)),
-                     _vertices.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_indices.size() * sizeof(uint16_t)),
-                     _indices.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, GLsizei(_indices.size()), GL_UNSIGNED_SHORT, nullptr);
-        ++_drawCalls;
-    }
-    _vertices.clear();
-    _indices.clear();
-}
-
-void WebRenderer::setBlendMode(BlendMode mode) {
-    _blend = mode;
-}
-
-void WebRenderer::applyClip() {
-    if (_clips.empty()) {
+void WebRenderer::applyClip(const PixelRect* clip) {
+    if (!clip) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const Clip& c = _clips.back();
     glEnable(GL_SCISSOR_TEST);
     // GL counts scissor rows from the bottom of the drawing buffer.
-    glScissor(c.x, _outH - (c.y + c.h), c.w, c.h);
-}
-
-void WebRenderer::pushClip(const Rect& rect) {
-    if (_lost) return;
-    flush();
-    Clip c = clipToPixels(rect);
-    if (!_clips.empty()) {
-        const Clip& o = _clips.back();
-        const int x0 = std::max(c.x, o.x), y0 = std::max(c.y, o.y);
-        const int x1 = std::min(c.x + c.w, o.x + o.w), y1 = std::min(c.y + c.h, o.y + o.h);
-        c = x1 > x0 && y1 > y0 ? Clip{x0, y0, x1 - x0, y1 - y0} : Clip{0, 0, 0, 0};
-    }
-    _clips.push_back(c);
-    applyClip();
-}
-
-void WebRenderer::popClip() {
-    if (_lost || _clips.empty()) return;
-    flush();
-    _clips.pop_back();
-    applyClip();
+    glScissor(clip->x, _outH - (clip->y + clip->h), clip->w, clip->h);
 }
 
 void WebRenderer::endFrame() {
     if (_lost) return;
-    flush();
-    _clips.clear();
+    finishFrame();
     glDisable(GL_SCISSOR_TEST);
-    _blend = _batchBlend = BlendMode::Alpha;
-    _batchTexture = nullptr;
-    _drawCallsLastFrame = _drawCalls;
     // The browser presents the drawing buffer when the frame callback returns.
 }
 
