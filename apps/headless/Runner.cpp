@@ -70,6 +70,7 @@ void Runner::state(rapidjson::Document& doc) const {
 
 bool Runner::touch(script::Op op, double x, double y, std::string& error) {
     const tw::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    _lastTouch = p;
     switch (op) {
     case script::Op::Down:
         if (_touchDown) return fail(error, "a touch is already down (send up first)");
@@ -99,6 +100,16 @@ bool Runner::drag(double x1, double y1, double x2, double y2, int steps, std::st
         touch(script::Op::Move, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, error);
     }
     return touch(script::Op::Up, x2, y2, error);
+}
+
+// As the desktop and browser loops do: a touch in flight is cancelled (the point under the
+// finger moved with the picture) and the design area is refitted to the new shape.
+void Runner::resize(int widthPx, int heightPx) {
+    if (_touchDown) {
+        _host.touchCancel(_lastTouch);
+        _touchDown = false;
+    }
+    _host.resize(widthPx, heightPx, tw::Size(720, 1280));
 }
 
 bool Runner::writeText(const std::string& path, const std::string& text, std::string& error) {
@@ -237,6 +248,9 @@ bool Runner::run(const script::Command& c, std::string& error) {
         return store(c, error);
     case Op::Expect:
         return expect(c, error);
+    case Op::Resize:
+        resize(c.width, c.height);
+        return true;
     }
     return fail(error, "unknown command");
 }

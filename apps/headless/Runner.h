@@ -3,6 +3,8 @@
 #include "apps/headless/StateDump.h"
 #include "apps/headless/script/Script.h"
 
+#include "engine/base/Types.h"
+
 #include <iosfwd>
 #include <string>
 
@@ -40,6 +42,7 @@ class Runner {
     bool expect(const script::Command& c, std::string& error);
     bool store(const script::Command& c, std::string& error);
     bool writeText(const std::string& path, const std::string& text, std::string& error);
+    void resize(int widthPx, int heightPx);
 
     tw::HeadlessHost& _host;
     std::ostream& _out;
@@ -47,6 +50,7 @@ class Runner {
     double _clockBase; // wall seconds at frame _clockFrame
     unsigned _clockFrame = 0;
     bool _touchDown = false;
+    tw::Vec2 _lastTouch; // where a touch in flight was last seen
     bool _drawEveryFrame = false;
 };
 

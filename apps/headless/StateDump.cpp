@@ -4,6 +4,8 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/StateProviders.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
@@ -108,6 +110,17 @@ Value audio(Alloc& al) {
     return v;
 }
 
+// The surface in pixels and the design area the picture is laid out in.
+Value window(Alloc& al) {
+    Value v(rapidjson::kObjectType);
+    const tw::GLView* view = tw::Director::getInstance()->getOpenGLView();
+    const tw::Size frame = view ? view->getFrameSize() : tw::Size();
+    const tw::Size design = tw::Director::getInstance()->getWinSize();
+    v.AddMember("frame", pair(frame.width, frame.height, al), al);
+    v.AddMember("design", pair(design.width, design.height, al), al);
+    return v;
+}
+
 Value host(Alloc& al) {
     Value v(rapidjson::kObjectType);
     Value calls(rapidjson::kObjectType);
@@ -142,6 +155,7 @@ void buildState(rapidjson::Document& doc, tw::Node* scene, const RunClock& clock
     doc.AddMember("frames", clock.frames, al);
     doc.AddMember("time", rounded(clock.frames / 60.0), al);
     doc.AddMember("clock", rounded(clock.wallSeconds), al);
+    doc.AddMember("window", window(al), al);
     Value nodes(rapidjson::kObjectType);
     if (scene) {
         Walker w{al, nodes, {}};

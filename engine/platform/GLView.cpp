@@ -1,5 +1,8 @@
 #include "engine/platform/GLView.h"
 
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Director.h"
+
 #include <algorithm>
 
 namespace tw {
@@ -15,16 +18,27 @@ void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs() = a
 GLContextAttrs GLView::getGLContextAttrs() { return contextAttrs(); }
 
 void GLView::setFrameSize(float width, float height) {
+    const Size before = _designSize;
     _frameSize = Size(width, height);
     if (_designSize.width <= 0 || _designSize.height <= 0) _designSize = _frameSize;
-    updateDesignResolution();
+    updateDesignResolution(); // the fixed-width and fixed-height policies follow the frame
+    notifyIfDesignChanged(before);
 }
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0 || height <= 0) return;
+    const Size before = _designSize;
     _designSize = Size(width, height);
     _policy = policy;
     updateDesignResolution();
+    notifyIfDesignChanged(before);
+}
+
+void GLView::notifyIfDesignChanged(const Size& before) {
+    if (_designSize.width == before.width && _designSize.height == before.height) return;
+    Director* director = Director::getInstance();
+    if (director->getOpenGLView() != this) return;
+    director->getEventDispatcher()->dispatchCustomEvent(kEventDesignSizeChanged);
 }
 
 void GLView::updateDesignResolution() {

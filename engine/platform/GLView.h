@@ -42,6 +42,9 @@ public:
 
 protected:
     void updateDesignResolution();
+    // Tells the running game when the design size moved (kEventDesignSizeChanged), but only
+    // for the Director's own view: other views (tests, tools) change nothing on screen.
+    void notifyIfDesignChanged(const Size& before);
     std::string _title;
     Size _frameSize;
     Size _designSize;

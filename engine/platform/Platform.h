@@ -20,12 +20,12 @@ struct DesktopOptions {
     std::string title = "Tilewend";
     // Window size in screen points; shrunk to fit the display.
     int width = 450, height = 800;
-    // What a resize does to the design area. Off (the default): the design area stays and is
-    // fitted into the new window with the view's policy (bars where the shapes differ); the
-    // screens place themselves from the window size when they are shown, so a design area
-    // that changed under a shown screen would leave it off-centre and its backdrop short.
-    // On: the design area is refitted with fitDesignToFrame and designBase.
-    bool refitDesignOnResize = false;
+    // What a resize does to the design area. On (the default): the design area is refitted
+    // with fitDesignToFrame and designBase, so the window keeps a show-all area of its own
+    // shape without bars; the view sends kEventDesignSizeChanged and the game places its
+    // screens anew. Off: the design area stays and is fitted into the new window with the
+    // view's policy (bars where the shapes differ), for programs that lay out only once.
+    bool refitDesignOnResize = true;
     Size designBase{720, 1280};
     // Quit after this many frames (0: run until the window closes). For smoke runs.
     unsigned maxFrames = 0;

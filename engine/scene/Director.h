@@ -11,6 +11,10 @@ class Renderer;
 class Scene;
 class Scheduler;
 
+// Custom event sent through the Director's dispatcher when the design size of the Director's
+// view changes (a resize or rotation refitted it), so screens can place themselves anew.
+inline constexpr const char* kEventDesignSizeChanged = "design_size_changed";
+
 // Runs the scene and the frame loop. One frame (mainLoop): pending scene switch, scheduler
 // (updates and timers) and actions with one dt, draw, then the autorelease pool is drained.
 // Input is delivered by the platform before mainLoop.

@@ -159,6 +159,15 @@ bool parseCommand(const Words& w, Command& c, LineResult& result) {
             return p.error("SECONDS: expected wall-clock seconds since the epoch");
         return true;
     }
+    if (name == "resize") {
+        c.op = Op::Resize;
+        if (!p.count(2, 2, "resize W H")) return false;
+        if (!parseInt(w[1], kMinWindowSide, kMaxWindowSide, c.width) ||
+            !parseInt(w[2], kMinWindowSide, kMaxWindowSide, c.height))
+            return p.error("W H: expected whole numbers of pixels " +
+                           std::to_string(kMinWindowSide) + ".." + std::to_string(kMaxWindowSide));
+        return true;
+    }
     if (name == "screenshot") {
         c.op = Op::Screenshot;
         if (!p.count(1, 1, "screenshot FILE.png")) return false;

@@ -26,6 +26,7 @@ enum class Op {
     StoreSet,
     StoreClear,
     Expect,
+    Resize, // the window's new size in pixels
 };
 
 struct Command {
@@ -33,6 +34,7 @@ struct Command {
     int line = 0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // points, or DX DY for drag-node
     int steps = 0;                         // drag steps
+    int width = 0, height = 0;             // resize, in pixels
     double seconds = 0;                    // advance, clock
     std::string path;                      // node path, file, host call name, store key, pointer
     std::string value;                     // host argument, store value, expected value
@@ -63,5 +65,6 @@ inline constexpr int kDefaultDragSteps = 10;
 inline constexpr double kMaxAdvanceSeconds = 3600;
 inline constexpr double kMaxCoordinate = 100000;
 inline constexpr size_t kMaxLineLength = 65536;
+inline constexpr int kMinWindowSide = 16, kMaxWindowSide = 4096; // as --size takes
 
 } // namespace script

@@ -104,7 +104,9 @@ class DesktopEvents {
         case SDL_WINDOWEVENT_CLOSE:
             return false;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if (view->syncFrameSize() && _options.refitDesignOnResize) {
+            if (!view->syncFrameSize()) break;
+            end(_last, true); // the point under the finger moved with the picture
+            if (_options.refitDesignOnResize) {
                 Size design = fitDesignToFrame(view->getFrameSize(), _options.designBase);
                 view->setDesignResolutionSize(design.width, design.height,
                                               view->getResolutionPolicy());
