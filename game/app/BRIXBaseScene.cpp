@@ -135,13 +135,27 @@ void BRIXBaseScene::initailController() {
 
 void BRIXBaseScene::onEnter() {
     regGameEv();
+    layoutListener = EventListenerCustom::create(kEventDesignSizeChanged,
+                                                 [this](EventCustom*) { relayoutScreens(); });
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(layoutListener,
+                                                                                     1);
     SoundManager::getInstance()->playBGM();
     Layer::onEnter();
 }
 
 void BRIXBaseScene::onExit() {
     unregGameEv();
+    if (layoutListener)
+        Director::getInstance()->getEventDispatcher()->removeEventListener(layoutListener);
+    layoutListener = nullptr;
     Layer::onExit();
+}
+
+void BRIXBaseScene::relayoutScreens() {
+    BRIXLayerBase* screens[] = {homeLayer, stageLayer, levelLayer, gameLayer,
+                                shopLayer, pauseLayer, overLayer};
+    for (BRIXLayerBase* s : screens)
+        if (s) s->relayout();
 }
 
 void BRIXBaseScene::regGameEv() {

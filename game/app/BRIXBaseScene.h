@@ -39,6 +39,9 @@ class BRIXBaseScene : public tw::Layer {
     void onTouchEnded(tw::Touch* touch, tw::Event* event);
     void onVideoUpdateEvent(tw::EventCustom* event);
     void onRubiesPaySuccess(tw::EventCustom* event);
+    // The window changed shape (the design size followed it): every screen places itself
+    // anew, shown or hidden, so switching later finds it right too.
+    void relayoutScreens();
 
     // For state dumps and tests.
     HomeLayer* getHomeLayer() const { return homeLayer; }
@@ -70,4 +73,5 @@ class BRIXBaseScene : public tw::Layer {
     tw::EventListenerCustom* videoListener = nullptr;
     tw::EventListenerCustom* toolListener = nullptr;
     tw::EventListenerTouchOneByOne* touchListener = nullptr;
+    tw::EventListenerCustom* layoutListener = nullptr;
 };

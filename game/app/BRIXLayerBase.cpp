@@ -7,24 +7,43 @@ using namespace tw;
 
 void BRIXLayerBase::enter() {
     if (!rootNode) return;
-    const Size win = Director::getInstance()->getWinSize();
-    // Layout roots may be exported with their anchor ignored; centring needs it honoured.
-    rootNode->setIgnoreAnchorPointForPosition(false);
-    rootNode->setAnchorPoint(Vec2(0.5f, 0.5f));
-    rootNode->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
+    enterPlace();
     active = true;
 }
 
 void BRIXLayerBase::exit() {
     if (!rootNode) return;
+    exitPlace();
+    active = false;
+}
+
+void BRIXLayerBase::enterPlace() {
+    const Size win = Director::getInstance()->getWinSize();
+    // Layout roots may be exported with their anchor ignored; centring needs it honoured.
+    rootNode->setIgnoreAnchorPointForPosition(false);
+    rootNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    rootNode->setPosition(Vec2(win.width * 0.5f, win.height * 0.5f));
+}
+
+void BRIXLayerBase::exitPlace() {
     const Size win = Director::getInstance()->getWinSize();
     rootNode->setPosition(Vec2(win.width + win.width, -win.height));
-    active = false;
 }
 
 void BRIXLayerBase::onTouchBegin(const Vec2&) {}
 void BRIXLayerBase::onTouchMove(const Vec2&) {}
 void BRIXLayerBase::onTouchEnd(const Vec2&) {}
+
+void BRIXLayerBase::relayout() {
+    if (!rootNode) return;
+    if (rootNode->getNumberOfRunningActions() == 0) {
+        if (active)
+            enterPlace();
+        else
+            exitPlace();
+    }
+    layoutToWindow();
+}
 
 void BRIXLayerBase::registerLayer(Node* node) {
     rootNode = node;

@@ -30,10 +30,24 @@ class BRIXLayerBase {
     // Keeps the layout root, then builds the screen from it.
     void registerLayer(tw::Node* node);
 
+    // The window changed shape: the root goes where enter() or exit() would put it now, and
+    // the screen fits its edge-bound parts to the new window. Nothing else changes: the
+    // screen's state, a dialog's pop-in and the board's play go on as they were. A root that
+    // is sliding away is left to its slide, which ends in exit() and so at the new place.
+    void relayout();
+
     bool isActive() const { return active; }
     tw::Node* getRootNode() const { return rootNode; }
 
   protected:
+    // Fits the screen's edge-bound parts (bars, backdrop) to the current window, from the
+    // layout's own placement. Screens run it once from initial() and again on relayout().
+    virtual void layoutToWindow() {}
+
     bool active = false;
     tw::Node* rootNode = nullptr; // owned by the main layer's scene graph
+
+  private:
+    void enterPlace();
+    void exitPlace();
 };

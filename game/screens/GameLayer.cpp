@@ -14,7 +14,6 @@
 #include "game/screens/ShopLayer.h"
 #include "game/services/SoundManager.h"
 #include "game/services/XRDataUser.h"
-#include "game/services/XRUtilGame.h"
 
 using namespace tw;
 
@@ -45,11 +44,10 @@ GameLayer::~GameLayer() {
 
 void GameLayer::initial() {
     if (!rootNode) return;
-    screen::stretchToWindow(screen::find(rootNode, "bg"));
     boardBg = screen::find(rootNode, "board");
 
     auto handler = [this](Ref* sender, screen::TouchType type) { dealBtnClick(sender, type); };
-    Node* header = screen::find(rootNode, "header");
+    header = screen::find(rootNode, "header");
     movesLabel = screen::find(header, "header_point/num_move");
     targetLabel = screen::find(header, "header_point/num_target");
     bestLabel = screen::find(header, "header_point/num_best");
@@ -69,11 +67,31 @@ void GameLayer::initial() {
     screen::wireButton(footer, "btn_replay", kReplay, handler);
     undoButton = screen::wireButton(footer, "btn_undo", kUndo, handler);
     redoButton = screen::wireButton(footer, "btn_undonext", kRedo, handler);
+    hintCost = screen::find(footer, "btn_hitn/hint_cost");
 
-    if (header && !XRUtilGame::isPhone() && XRUtilGame::isPad()) {
-        const float width = header->getContentSize().width;
-        if (width > 0) header->setScale(screen::winSize().width / width);
-    }
+    // The bars belong to the window's edges; the board stays in the middle of the box.
+    fit.stretch(screen::find(rootNode, "bg"));
+    fit.pin(header, screen::Edge::Top);
+    fit.pin(footer, screen::Edge::Bottom);
+    fit.spanWidth(screen::find(footer, "footer_bg"));
+    layoutToWindow();
+}
+
+void GameLayer::layoutToWindow() {
+    // The platform cancels a touch in flight when the window changes; the main scene hears
+    // no cancel, so a tile held by that drag goes back to its cell here.
+    if (tileMatrix) tileMatrix->onTouchLost();
+    // The header grows with the window's width (a tablet's header runs side to side) before
+    // the footer's picture is widened, which reads its bar's scale.
+    if (header)
+        header->setScale(screen::headerScale(header->getContentSize().width, screen::winSize()));
+    fit.apply(rootNode);
+}
+
+// The price on the hint button is what the next press costs: nothing while the overlay is
+// shown (a press then only logs), 5 rubies again once a slide has cleared it.
+void GameLayer::refreshHintCost() {
+    screen::setVisible(hintCost, !(tileMatrix && tileMatrix->isShowedGuide()));
 }
 
 void GameLayer::enter(GameStage stage, int levelIdArg, int level) {
@@ -131,6 +149,7 @@ void GameLayer::createLevel(int id) {
     screen::setNumber(levelLabel, "LEVEL %d", curLevel);
     for (Node* icon : starIcons)
         screen::setVisible(icon, false);
+    refreshHintCost();
 }
 
 void GameLayer::updateRubiesNum() {
@@ -140,6 +159,7 @@ void GameLayer::updateRubiesNum() {
 void GameLayer::addMoves() {
     moveNum += 1;
     screen::setNumber(movesLabel, "%d", moveNum);
+    refreshHintCost(); // the slide that counts has just cleared any overlay
 }
 
 void GameLayer::UpdateUndoButton(bool on) {
@@ -225,6 +245,7 @@ void GameLayer::pressHint() {
         // The main scene refreshes every ruby label on this event, this screen's included.
         XRGameEvCenter::throwEvent(EVENT_GAME_TOOL_CHANGE, nullptr);
         tileMatrix->showGuideTiles();
+        refreshHintCost();
     } else if (shopLayer) {
         shopLayer->enter();
     }

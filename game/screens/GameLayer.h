@@ -3,6 +3,7 @@
 #include "game/app/BRIXLayerBase.h"
 #include "game/app/GameTypes.h"
 #include "game/screens/ScreenCommon.h"
+#include "game/screens/WindowFit.h"
 
 namespace tw {
 class Node;
@@ -60,7 +61,11 @@ class GameLayer : public BRIXLayerBase {
     int getStarNum() const { return starNum; }
     tw::Node* getBoardBg() const { return boardBg; }
 
+  protected:
+    void layoutToWindow() override;
+
   private:
+    void refreshHintCost();
     bool isOverBoard(const tw::Vec2& point) const;
     void pressHint();
     void setBoard(TileMatrix* board);
@@ -88,4 +93,7 @@ class GameLayer : public BRIXLayerBase {
     tw::ui::Button* undoButton = nullptr;
     tw::ui::Button* redoButton = nullptr;
     tw::Node* boardBg = nullptr;
+    tw::Node* header = nullptr;
+    tw::Node* hintCost = nullptr; // the price badge on the hint button
+    screen::WindowFit fit;
 };

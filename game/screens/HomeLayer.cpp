@@ -23,12 +23,11 @@ enum HomeTag {
 
 void HomeLayer::initial() {
     if (!rootNode) return;
-    screen::stretchToWindow(screen::find(rootNode, "bg"));
     auto handler = [this](Ref* sender, screen::TouchType type) { dealBtnClick(sender, type); };
     screen::wireButton(rootNode, "btn_play", kPlay, handler);
     auto* starMode = screen::wireButton(rootNode, "btn_starmode", kStarMode, handler);
     auto* classMode = screen::wireButton(rootNode, "btn_classmode", kClassMode, handler);
-    screen::wireButton(rootNode, "btn_shop", kShop, handler);
+    auto* shop = screen::wireButton(rootNode, "btn_shop", kShop, handler);
     musicOnButton = screen::wireButton(rootNode, "btn_music_on", kMusicOn, handler);
     musicOffButton = screen::wireButton(rootNode, "btn_music_off", kMusicOff, handler);
     soundOnButton = screen::wireButton(rootNode, "btn_sound_on", kSoundOn, handler);
@@ -36,6 +35,14 @@ void HomeLayer::initial() {
     // The two mode buttons are kept in the layout but never offered.
     screen::setVisible(starMode, false);
     screen::setVisible(classMode, false);
+
+    fit.stretch(screen::find(rootNode, "bg"));
+    fit.pin(shop, screen::Edge::Top); // the shop pill sits in the window's top corner
+    layoutToWindow();
+}
+
+void HomeLayer::layoutToWindow() {
+    fit.apply(rootNode);
 }
 
 void HomeLayer::enter() {

@@ -2,6 +2,7 @@
 
 #include "game/app/BRIXLayerBase.h"
 #include "game/screens/ScreenCommon.h"
+#include "game/screens/WindowFit.h"
 
 class StageLayer;
 class ShopLayer;
@@ -17,9 +18,13 @@ class HomeLayer : public BRIXLayerBase {
     void regShopLayer(ShopLayer* layer) { shopLayer = layer; }
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
 
+  protected:
+    void layoutToWindow() override;
+
   private:
     void refreshSwitches();
 
+    screen::WindowFit fit;
     StageLayer* stageLayer = nullptr;
     ShopLayer* shopLayer = nullptr;
     tw::ui::Button* musicOnButton = nullptr;

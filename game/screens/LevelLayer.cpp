@@ -18,20 +18,58 @@ namespace {
 enum LevelTag { kBack = 3001, kShop = 3002, kFree = 3003 };
 constexpr int kColumns = 4;
 constexpr int kRows = 24;
+constexpr float kRowPitch = 150; // rows from y = 900 down
 // A drag that scrolls the grid reports more move events than a tap does.
 constexpr int kTapMoveLimit = 4;
 } // namespace
 
 void LevelLayer::initial() {
     if (!rootNode) return;
-    screen::stretchToWindow(screen::find(rootNode, "bg"));
     auto handler = [this](Ref* sender, screen::TouchType type) { dealBtnClick(sender, type); };
     auto* back = screen::wireButton(rootNode, "btn_back", kBack, handler);
     auto* shop = screen::wireButton(rootNode, "btn_shop", kShop, handler);
     freeButton = screen::wireButton(rootNode, "btn_free", kFree, handler);
     createLevelItem();
     rubiesLabel = screen::find(shop, "dm_num");
-    screen::applyTabletTopBar(back, shop, screen::find(rootNode, "header"));
+    screen::pinTopBar(fit, rootNode, back, shop);
+    fit.pin(freeButton, screen::Edge::Bottom);
+    keepGridPlace();
+    layoutToWindow();
+}
+
+void LevelLayer::layoutToWindow() {
+    fit.apply(rootNode);
+    fitGridToWindow();
+}
+
+// The grid's view fills the room between the bars, which a taller window makes taller.
+void LevelLayer::keepGridPlace() {
+    gridView = dynamic_cast<ui::ScrollView*>(screen::find(rootNode, "ScrollView"));
+    if (!gridView) return;
+    const Size size = gridView->getContentSize();
+    const float anchorY = gridView->getAnchorPoint().y;
+    gridHome = Rect(gridView->getPositionX(), gridView->getPositionY() - anchorY * size.height,
+                    size.width, size.height);
+    // From the inner container's top to the first row's top edge.
+    gridInset = 0;
+    if (!levelItems.empty()) {
+        Node* item = levelItems.at(0)->getParent();
+        gridRowHeight = item->getContentSize().height;
+        const Vec2 top = gridView->getInnerContainer()->convertToNodeSpace(
+            item->convertToWorldSpace(Vec2(0, item->getContentSize().height)));
+        gridInset = gridView->getInnerContainerSize().height - top.y;
+    }
+}
+
+void LevelLayer::fitGridToWindow() {
+    if (!gridView) return;
+    const Size win = screen::winSize();
+    const float band = (win.height - rootNode->getContentSize().height) * 0.5f;
+    const screen::ViewFit fit =
+        screen::fitRows(gridHome.getMinY() - band, gridHome.size.height + 2 * band, gridInset,
+                        kRowPitch, gridRowHeight);
+    gridView->setContentSize(Size(gridHome.size.width, fit.height));
+    gridView->setPositionY(fit.bottom + gridView->getAnchorPoint().y * fit.height);
 }
 
 void LevelLayer::createLevelItem() {
@@ -43,7 +81,7 @@ void LevelLayer::createLevelItem() {
             Node* item = LayoutLoader::createNode("itemNode.csb");
             if (!item) return; // logged by the loader; an empty grid beats a crash
             panel->addChild(item);
-            item->setPosition(float(100 + 173.33 * c), float(900 - 150 * r));
+            item->setPosition(float(100 + 173.33 * c), float(900 - kRowPitch * r));
             auto* button = dynamic_cast<ui::Button*>(screen::find(item, "btn_lv"));
             if (!button) continue;
             const int tag = 4 * r + c + 1;

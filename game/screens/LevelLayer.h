@@ -2,9 +2,11 @@
 
 #include "engine/base/Vector.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "game/app/BRIXLayerBase.h"
 #include "game/app/GameTypes.h"
 #include "game/screens/ScreenCommon.h"
+#include "game/screens/WindowFit.h"
 
 class StageLayer;
 class GameLayer;
@@ -29,7 +31,18 @@ class LevelLayer : public BRIXLayerBase {
     GameStage getCurGameStage() const { return curGameStage; }
     const tw::Vector<tw::ui::Button*>& getLevelItems() const { return levelItems; }
 
+  protected:
+    void layoutToWindow() override;
+
   private:
+    void keepGridPlace();
+    void fitGridToWindow();
+
+    screen::WindowFit fit;
+    tw::ui::ScrollView* gridView = nullptr;
+    tw::Rect gridHome;       // the view's place in the layout
+    float gridInset = 0;     // from the inner container's top to the first row's
+    float gridRowHeight = 0; // an item's height
     StageLayer* stageLayer = nullptr;
     GameLayer* gameLayer = nullptr;
     ShopLayer* shopLayer = nullptr;

@@ -35,6 +35,13 @@ void OverLayer::initial() {
     const char* names[3] = {"star1", "star2", "star3"};
     for (int i = 0; i < 3; ++i)
         starIcons[i] = screen::find(dialog, names[i]);
+    // The dimming layer covers any window; parked with the root it stays out of sight.
+    fit.cover(screen::find(rootNode, "dim"), screen::kDimMargin);
+    layoutToWindow();
+}
+
+void OverLayer::layoutToWindow() {
+    fit.apply(rootNode);
 }
 
 void OverLayer::enter(GameStage stage, int levelIdArg, int level, int stars) {

@@ -3,6 +3,7 @@
 #include "game/app/BRIXLayerBase.h"
 #include "game/app/GameTypes.h"
 #include "game/screens/ScreenCommon.h"
+#include "game/screens/WindowFit.h"
 
 class GameLayer;
 class LevelLayer;
@@ -29,7 +30,11 @@ class OverLayer : public BRIXLayerBase {
     };
     static Next nextLevel(GameStage stage, int level, int levelId);
 
+  protected:
+    void layoutToWindow() override;
+
   private:
+    screen::WindowFit fit;
     GameLayer* gameLayer = nullptr;
     LevelLayer* levelLayer = nullptr;
     tw::Node* levelLabel = nullptr;

@@ -23,6 +23,13 @@ void PauseLayer::initial() {
     screen::wireButton(dialog, "btn_tohome", kToHome, handler);
     musicCheckmark = screen::find(music, "checkmark");
     soundCheckmark = screen::find(sound, "checkmark");
+    // The dimming layer covers any window; parked with the root it stays out of sight.
+    fit.cover(screen::find(rootNode, "dim"), screen::kDimMargin);
+    layoutToWindow();
+}
+
+void PauseLayer::layoutToWindow() {
+    fit.apply(rootNode);
 }
 
 void PauseLayer::enter() {

@@ -2,6 +2,7 @@
 
 #include "game/app/BRIXLayerBase.h"
 #include "game/screens/ScreenCommon.h"
+#include "game/screens/WindowFit.h"
 
 class GameLayer;
 class LevelLayer;
@@ -19,7 +20,11 @@ class PauseLayer : public BRIXLayerBase {
     void regHomeLayer(HomeLayer* layer) { homeLayer = layer; }
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
 
+  protected:
+    void layoutToWindow() override;
+
   private:
+    screen::WindowFit fit;
     void refreshCheckmarks();
 
     GameLayer* gameLayer = nullptr;

@@ -7,7 +7,6 @@
 #include "engine/ui/Text.h"
 #include "game/host/AdLayer.h"
 #include "game/services/SoundManager.h"
-#include "game/services/XRUtilGame.h"
 
 #include <cstdio>
 
@@ -58,15 +57,6 @@ int pressedTag(Ref* sender, TouchType type) {
     SoundManager::getInstance()->playSound("button.mp3");
     auto* node = dynamic_cast<Node*>(sender);
     return node ? node->getTag() : -1;
-}
-
-void applyTabletTopBar(Node* back, Node* shop, Node* header) {
-    if (XRUtilGame::isPhone() || !XRUtilGame::isPad()) return;
-    const Size win = winSize();
-    if (back) back->setPositionX(back->getPositionX() - 115);
-    if (shop) shop->setPositionX(shop->getPositionX() + 115);
-    if (header && header->getContentSize().width > 0)
-        header->setScaleX(win.width / header->getContentSize().width);
 }
 
 void offerVideo() {

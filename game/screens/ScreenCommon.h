@@ -32,9 +32,6 @@ void pressFeedback(tw::Ref* sender, TouchType type);
 // The common button protocol: press feedback always; on the touch's start the click sound
 // plays and the button's tag is returned, otherwise -1.
 int pressedTag(tw::Ref* sender, TouchType type);
-// The tablet top bar of the world and level selects: back and shop move 115 units outwards
-// and the header stretches to the window width. Phones keep the layout's placement.
-void applyTabletTopBar(tw::Node* back, tw::Node* shop, tw::Node* header);
 // The free-rubies buttons: a video plays only when the host has one ready.
 void offerVideo();
 // The dialogs' pop-in: scale 0 to 1.0 in 0.3 s with an ease-back-out curve, then `after`.

@@ -24,6 +24,13 @@ void ShopLayer::initial() {
     freeButton = screen::wireButton(dialog, "btn_free", kFree, handler);
     freeIcon = dynamic_cast<Sprite*>(screen::find(freeButton, "free_ruby_icon_9"));
     rubiesLabel = screen::find(dialog, "dialog_footer_19/Text_num");
+    // The dimming layer covers any window; parked with the root it stays out of sight.
+    fit.cover(screen::find(rootNode, "dim"), screen::kDimMargin);
+    layoutToWindow();
+}
+
+void ShopLayer::layoutToWindow() {
+    fit.apply(rootNode);
 }
 
 void ShopLayer::enter() {

@@ -2,6 +2,7 @@
 
 #include "game/app/BRIXLayerBase.h"
 #include "game/screens/ScreenCommon.h"
+#include "game/screens/WindowFit.h"
 
 namespace tw {
 class Sprite;
@@ -17,7 +18,11 @@ class ShopLayer : public BRIXLayerBase {
     void updateRubiesNum();
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
 
+  protected:
+    void layoutToWindow() override;
+
   private:
+    screen::WindowFit fit;
     tw::Node* rubiesLabel = nullptr;
     tw::Node* dialog = nullptr;
     tw::ui::Button* freeButton = nullptr;

@@ -18,7 +18,6 @@ const char* const kStageButtons[4] = {"btn_stage1", "btn_stage2", "btn_stage3", 
 
 void StageLayer::initial() {
     if (!rootNode) return;
-    screen::stretchToWindow(screen::find(rootNode, "bg"));
     auto handler = [this](Ref* sender, screen::TouchType type) { dealBtnClick(sender, type); };
     auto* back = screen::wireButton(rootNode, "btn_back", kBack, handler);
     auto* shop = screen::wireButton(rootNode, "btn_shop", kShop, handler);
@@ -28,7 +27,13 @@ void StageLayer::initial() {
         progressLabels[w] = screen::find(stageButtons[w], "lv_num");
     }
     rubiesLabel = screen::find(shop, "dm_num");
-    screen::applyTabletTopBar(back, shop, screen::find(rootNode, "header"));
+    screen::pinTopBar(fit, rootNode, back, shop);
+    fit.pin(freeButton, screen::Edge::Bottom);
+    layoutToWindow();
+}
+
+void StageLayer::layoutToWindow() {
+    fit.apply(rootNode);
 }
 
 void StageLayer::enter(GameMode mode) {

@@ -3,6 +3,7 @@
 #include "game/app/BRIXLayerBase.h"
 #include "game/app/GameTypes.h"
 #include "game/screens/ScreenCommon.h"
+#include "game/screens/WindowFit.h"
 
 class HomeLayer;
 class LevelLayer;
@@ -23,7 +24,11 @@ class StageLayer : public BRIXLayerBase {
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
     GameMode getCurGameMode() const { return curGameMode; }
 
+  protected:
+    void layoutToWindow() override;
+
   private:
+    screen::WindowFit fit;
     void flyInWorldButtons();
     void changeWorld(GameStage stage);
 

@@ -79,8 +79,8 @@ REQUIRED = {
 
 # Nodes allowed to reach beyond the 720 x 1280 box: the stretched backdrop, the dimming
 # layer and the bar extensions that only show on windows of other shapes.
-MAY_OVERFLOW = ("bg", "dim", "header_ext", "footer_ext_below", "footer_ext_sides")
-WINDOWS = [(720, 1280, False), (720, 1560, False), (960, 1280, True)]
+MAY_OVERFLOW = ("bg", "dim")
+WINDOWS = [(720, 1280), (720, 1560), (960, 1280), (853, 1280), (2276, 1280)]
 MIN_BUTTON = 90
 FIXED_SMALL_FRAMES = {"ui/btn_shop.png"}  # the ruby pill is 210 x 76 by the frame table
 GRID_X = [100 + 173.33 * c for c in range(4)]
@@ -261,19 +261,19 @@ def check_geometry(rep):
         if f != "itemNode.csb" and tuple(tree.get("size", (0, 0))) != (720, 1280):
             rep.fail("%s: the root must be 720 x 1280, is %s" % (f, tree.get("size")))
             continue
-        for win_w, win_h, pad in WINDOWS if f != "itemNode.csb" else []:
-            _check_window(rep, f, screen, tree, table, win_w, win_h, pad)
+        for win_w, win_h in WINDOWS if f != "itemNode.csb" else []:
+            _check_window(rep, f, screen, tree, table, win_w, win_h, trees.get("itemNode.csb"))
         _check_buttons(rep, f, tree, table)
     _check_board(rep, trees.get("GameLayer.csb"), table)
     _check_worlds(rep, trees.get("StageLayer.csb"), table)
     _check_grid(rep, trees.get("LevelLayer.csb"), trees.get("itemNode.csb"), table)
     for f in ("ShopLayer_0.csb", "PauseLayer.csb", "OverLayer.csb"):
         _check_dialog(rep, f, trees.get(f), table)
-    return rep.done("layouts fit 720x1280, 720x1560 and 960x1280 windows")
+    return rep.done("layouts fit windows of %s" % ", ".join("%dx%d" % w for w in WINDOWS))
 
 
-def _check_window(rep, f, screen, tree, table, win_w, win_h, pad):
-    ov = geo.window_overrides(screen, tree, table, win_w, win_h, pad)
+def _check_window(rep, f, screen, tree, table, win_w, win_h, item):
+    ov = geo.window_overrides(screen, tree, table, win_w, win_h, item)
     base = geo.root_in_window(tree, table, win_w, win_h)
     box_area = base.rect(0, 0, 720, 1280)
     window = (0, 0, win_w, win_h)
@@ -329,8 +329,8 @@ def _check_board(rep, tree, table):
         rep.fail("GameLayer.csb: board must keep anchor (0.5, 0.5) and scale 1")
     if board.get("position", [0, 0])[0] != 360:
         rep.fail("GameLayer.csb: board is not centred horizontally")
-    for win_w, win_h, pad in WINDOWS:
-        ov = geo.window_overrides("GameLayer", tree, table, win_w, win_h, pad)
+    for win_w, win_h in WINDOWS:
+        ov = geo.window_overrides("GameLayer", tree, table, win_w, win_h)
         boxes = {p: geo.box(t, s) for n, p, t, s, c in geo.walk(tree, table, overrides=ov)
                  if n.get("type") != "Text"}
         bb = boxes["board"]
@@ -409,9 +409,10 @@ def _check_dialog(rep, f, tree, table):
         return
     if dim.get("touchable") is not True:
         rep.fail("%s: dim must take the touches the dialog leaves" % f)
-    for win_w, win_h, _ in WINDOWS:
-        size = geo.content_size(dim, table)
-        local = geo.local_transform(dim, table)
+    for win_w, win_h in WINDOWS:
+        fitted = geo.window_overrides(f[:-4], tree, table, win_w, win_h).get("dim")
+        size = fitted["size"]
+        local = geo.local_transform(dim, table, overrides=fitted)
         shown = geo.box(local.then(geo.root_in_window(tree, table, win_w, win_h)), size)
         if not _inside((0, 0, win_w, win_h), shown):
             rep.fail("%s on %dx%d: dim does not cover the window" % (f, win_w, win_h))

@@ -245,5 +245,168 @@ class LevelSelect(GameTest):
         s.close()
 
 
+class WindowShapes(GameTest):
+    """The window changes shape under a running game: every screen follows at once."""
+
+    ROOTS = {"home": "HomeLayer", "stage": "StageLayer", "level": "LevelLayer",
+             "game": "GameLayer", "shop": "ShopLayer_0", "pause": "PauseLayer",
+             "over": "OverLayer"}
+    # The second play of the third world's first level, and twelve moves long.
+    LEVEL = (2, 1, 181)
+
+    def resize(self, s, w, h):
+        s.cmd("resize %d %d" % (w, h))
+        st = s.state()
+        self.assertEqual(st["window"]["design"], [float(w), float(h)])
+        return st
+
+    def assertNear(self, a, b, what, tol=0.01):
+        self.assertTrue(all(abs(x - y) < tol for x, y in zip(a, b)), "%s: %s, not %s" % (what, a, b))
+
+    def assertRoots(self, st):
+        w, h = st["window"]["design"]
+        entered = Session.game(st)["entered"]
+        for key, root in self.ROOTS.items():
+            want = [w / 2, h / 2] if entered[key] else [2 * w, -h]
+            self.assertNear(Session.node(st, root)["position"], want, root)
+
+    def assertTopBar(self, st, header, pinned):
+        """The bar's picture spans the window at its top; pinned nodes keep their distance
+        to the top edge (measured on the 720 x 1280 window)."""
+        w, h = st["window"]["design"]
+        bar = Session.node(st, header)
+        self.assertNear([bar["position"][1]], [h], header + " top")
+        self.assertGreaterEqual(bar["size"][0] * bar["scale"][0] + 1, w, header + " width")
+        for path, gap in pinned.items():
+            self.assertNear([h - Session.node(st, path)["position"][1]], [gap], path)
+
+    @staticmethod
+    def tiles(st):
+        """The tile pictures' places on the board, in the board's own space."""
+        out = []
+
+        def walk(n):
+            if n["type"] == "TileMatrix":
+                ox, oy = n["position"]
+                out.extend((c["position"][0] - ox, c["position"][1] - oy)
+                           for c in n["children"] if c["type"] == "TileSprite")
+            for c in n.get("children", []):
+                walk(c)
+
+        walk(st["scene"])
+        return sorted(out)
+
+    def top_gaps(self, st, paths):
+        h = st["window"]["design"][1]
+        return {p: h - Session.node(st, p)["position"][1] for p in paths}
+
+    def test_resizing_home_levels_and_a_level_in_play(self):
+        s = self.session()
+        s.advance(0.2)
+        st = s.state()
+        home_gap = self.top_gaps(st, ["HomeLayer/btn_shop"])
+        for w, h in [(720, 1560), (960, 1280)]:
+            st = self.resize(s, w, h)
+            self.assertRoots(st)
+            self.assertNear([h - Session.node(st, "HomeLayer/btn_shop")["position"][1]],
+                            list(home_gap.values()), "home shop pill")
+            bg = Session.node(st, "HomeLayer/bg")
+            self.assertNear([bg["size"][0] * bg["scale"][0], bg["size"][1] * bg["scale"][1]],
+                            [w, h], "home backdrop", tol=1)  # scales are dumped to 0.001
+
+        s.tap_node("HomeLayer/btn_play", 1.0)  # a button still answers after a resize
+        self.assertTrue(Session.game(s.state())["entered"]["stage"])
+        s.tap_node("StageLayer/btn_stage%d" % (self.LEVEL[0] + 1), 1.2)
+        st = self.resize(s, 720, 1280)
+        bar_paths = ["LevelLayer/title", "LevelLayer/btn_back", "LevelLayer/btn_shop"]
+        gaps = self.top_gaps(st, bar_paths)
+        free_gap = Session.node(st, "LevelLayer/btn_free")["position"][1]
+        view_h = s.scroll_view_rect(st)[3]
+        for w, h in [(720, 1560), (960, 1280)]:
+            st = self.resize(s, w, h)
+            self.assertRoots(st)
+            self.assertTopBar(st, "LevelLayer/header", gaps)
+            self.assertNear([Session.node(st, "LevelLayer/btn_free")["position"][1]], [free_gap],
+                            "video button above the bottom edge")
+            # The grid fills the room between the bars and ends where a row would begin.
+            vx, vy, vw, vh = s.scroll_view_rect(st)
+            header_foot = h - 170 * Session.node(st, "LevelLayer/header")["scale"][1]
+            self.assertGreater(vy, Session.node(st, "LevelLayer/btn_free")["position"][1])
+            self.assertLessEqual(vy + vh, header_foot)
+            self.assertGreater(vh, view_h + (h - 1280) - 150, "the view takes the room there is")
+            # At rest the view ends between a row's foot and the next row's top (rows 130
+            # high every 150, the first 35 below the top): no sliver of a further row.
+            rest = (vh - 35) % 150
+            self.assertTrue(rest == 0 or rest >= 130, "the view ends inside a row: %g" % vh)
+
+        s.tap_item(self.LEVEL[1])
+        st = s.state()
+        self.assertEqual(Session.game(st)["levelId"], self.LEVEL[2])
+        moves = __import__("session").load_levels()[self.LEVEL[2] - 1]["moves"]
+        for m in moves[:3]:
+            s.slide(s.state(), m["x"], m["y"], m["d"])
+        s.tap_node("GameLayer/footer/btn_hitn", 0.3)
+        g = Session.game(s.state())
+        board = g["board"]
+        self.assertEqual(g["moveNum"], 3)
+        self.assertTrue(board["guideShown"])
+        st = s.state()
+        self.assertFalse(Session.node(st, "GameLayer/footer/btn_hitn/hint_cost")["visible"],
+                         "a bought hint shows no price")
+
+        # A drag in flight: the resize cancels the touch and the tile goes back to its cell.
+        tiles = self.tiles(st)
+        m = moves[3]
+        x, y = s.cell_centre(st, m["x"], m["y"])
+        s.cmd("down %g %g" % (x, y), "move %g %g" % (x + 15, y))
+        s.advance(0.05)
+        for w, h in [(720, 1560), (960, 1280), (720, 1280)]:
+            st = self.resize(s, w, h)
+            s.advance(0.05)
+            st = s.state()
+            self.assertRoots(st)
+            self.assertEqual(Session.game(st)["board"], board, "the board keeps its state")
+            self.assertEqual(self.tiles(st), tiles, "every tile in its cell")
+            self.assertTopBar(st, "GameLayer/header", {})
+            footer = Session.node(st, "GameLayer/footer")
+            picture = Session.node(st, "GameLayer/footer/footer_bg")
+            self.assertNear([footer["position"][1]], [0.0], "footer on the bottom edge")
+            self.assertNear([picture["position"][0], picture["size"][0]], [w / 2, w],
+                            "footer picture side to side")
+            header = Session.node(st, "GameLayer/header")
+            self.assertNear([header["position"][0]], [w / 2], "header centred")
+
+        # The play goes on: the next slides count, the price shows again, the ball runs
+        # through a resize and the level completes.
+        s.cmd("resize 720 1560")
+        for m in moves[3:]:
+            s.slide(s.state(), m["x"], m["y"], m["d"])
+        st = s.state()
+        g = Session.game(st)
+        self.assertEqual(g["moveNum"], len(moves))
+        self.assertTrue(g["board"]["complete"])
+        self.assertTrue(Session.node(st, "GameLayer/footer/btn_hitn/hint_cost")["visible"])
+        s.advance(0.3)
+        self.resize(s, 960, 1280)
+        s.advance(4.0)
+        st = s.state()
+        self.assertTrue(Session.game(st)["entered"]["over"])
+        self.assertRoots(st)
+        dim = Session.node(st, "OverLayer/dim")
+        self.assertGreaterEqual(dim["size"][0], 960)
+
+        # A dialog caught in its pop-in by a resize still opens fully, centred.
+        s.tap_node("OverLayer/dialog/btn_restart", 0.5)
+        s.tap_node("GameLayer/footer/btn_pause", 0.1)
+        st = self.resize(s, 720, 1560)
+        s.advance(0.5)
+        st = s.state()
+        self.assertTrue(Session.game(st)["entered"]["pause"])
+        self.assertRoots(st)
+        self.assertNear(Session.node(st, "PauseLayer/dialog")["scale"], [1.0, 1.0], "pop-in")
+        self.assertNear(Session.node(st, "PauseLayer/dialog")["position"], [360, 780], "dialog")
+        s.close()
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -9,7 +9,8 @@ if(Python3_FOUND AND TARGET tilewend-headless)
     Rubies.test_hint_prices_and_video_reward
     Switches.test_pause_switches_follow_home_and_persist
     Dialogs.test_the_pause_dialog_keeps_the_board_still
-    LevelSelect.test_tap_or_drag_and_locked_items)
+    LevelSelect.test_tap_or_drag_and_locked_items
+    WindowShapes.test_resizing_home_levels_and_a_level_in_play)
   foreach(case ${e2e_cases})
     add_test(NAME e2e.${case}
       COMMAND ${Python3_EXECUTABLE} -m unittest -v test_game.${case}

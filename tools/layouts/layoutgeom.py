@@ -161,8 +161,8 @@ def content_size(n, frames, measure_text=None):
 
 
 def local_transform(n, frames, measure_text=None, overrides=None):
-    """Node-to-parent transform, with optional (scale, position) overrides by the code."""
-    w, h = content_size(n, frames, measure_text)
+    """Node-to-parent transform, with optional (scale, position, size) overrides by the code."""
+    w, h = (overrides or {}).get("size") or content_size(n, frames, measure_text)
     ax, ay = n.get("anchor", DEFAULT_ANCHOR.get(n.get("type"), (0.5, 0.5)))
     sx, sy = n.get("scale", (1, 1))
     px, py = n.get("position", (0, 0))
@@ -175,19 +175,21 @@ def local_transform(n, frames, measure_text=None, overrides=None):
 def walk(root, frames, measure_text=None, overrides=None, base=None):
     """Yields (node, name path, node-to-base transform, content size, clip rect or None).
 
-    overrides: name path -> {"scale": (sx, sy), "position": (x, y)} for what code changes.
+    overrides: name path -> {"scale": (sx, sy), "position": (x, y), "size": (w, h)} for what
+    code changes.
     base: the root's own transform (identity: the root's space).
     """
     overrides = overrides or {}
 
     def rec(n, path, to_base, clip):
-        size = content_size(n, frames, measure_text)
+        size = (overrides.get(path) or {}).get("size") or content_size(n, frames, measure_text)
         yield n, path, to_base, size, clip
         child_space = to_base
         child_clip = clip
         if n.get("type") == "ScrollView":
             vw, vh = size
             iw, ih = n.get("innerSize", (vw, vh))
+            iw, ih = max(iw, vw), max(ih, vh)
             child_space = Affine(1, 1, 0, vh - ih).then(to_base)
             child_clip = _intersect(clip, to_base.rect(0, 0, vw, vh))
         elif n.get("type") == "Panel" and n.get("clip"):
@@ -225,26 +227,74 @@ def visible_in_tree(root, path):
 
 # --- what the screens' code does to the layouts on other window sizes -----------------------
 
-def window_overrides(layout_name, root, frames, win_w, win_h, pad):
-    """Overrides for a window of win_w x win_h design units; pad: tablet branch taken."""
+# What game/screens/WindowFit.h and the screens do; keep the two telling the same story.
+PINS = {
+    "HomeLayer": {"btn_shop": ("top", 0)},
+    "StageLayer": {"header": ("top", 0), "title": ("top", 0), "btn_back": ("top", -1),
+                   "btn_shop": ("top", 1), "btn_free": ("bottom", 0)},
+    "LevelLayer": {"header": ("top", 0), "title": ("top", 0), "btn_back": ("top", -1),
+                   "btn_shop": ("top", 1), "btn_free": ("bottom", 0)},
+    "GameLayer": {"header": ("top", 0), "footer": ("bottom", 0)},
+}
+MAX_TOP_BAR_SHIFT = 115
+WIDEST_HEADER = 960
+ROW_PITCH = 150
+DIM_MARGIN = 20
+
+
+def fit_rows(band_bottom, band_height, inset, pitch, row_h):
+    """The level grid's view: whole rows from the band's top (WindowFit.cpp, fitRows)."""
+    rows = (band_height - inset + pitch - row_h) // pitch
+    if rows < 1:
+        return band_bottom, band_height
+    height = min(band_height, inset + rows * pitch)
+    return band_bottom + band_height - height, height
+
+
+def window_overrides(layout_name, root, frames, win_w, win_h, item=None):
+    """Overrides for a window of win_w x win_h design units (the code's placement there).
+
+    item: the itemNode tree, for the level grid's row inset."""
     ov = {}
+    box_w, box_h = content_size(root, frames)
+    band = (win_h - box_h) / 2
+    shift = min(max((win_w - box_w) / 2, 0), MAX_TOP_BAR_SHIFT)
     bg = find(root, "bg")
     if bg is not None:
         bw, bh = content_size(bg, frames)
         if bw and bh:
             ov["bg"] = {"scale": (win_w / bw, win_h / bh)}
+    for name, (edge, outward) in PINS.get(layout_name, {}).items():
+        n = find(root, name)
+        if n is not None:
+            x, y = n.get("position", (0, 0))
+            ov[name] = {"position": (x + outward * shift, y + band if edge == "top" else y - band)}
     header = find(root, "header")
-    if pad and header is not None:
+    if header is not None:
         hw = content_size(header, frames)[0] or 1
         if layout_name == "GameLayer":
-            ov["header"] = {"scale": (win_w / hw, win_w / hw)}
-        elif layout_name in ("StageLayer", "LevelLayer"):
-            ov["header"] = {"scale": (win_w / hw, header.get("scale", (1, 1))[1])}
-            for name, dx in (("btn_back", -115), ("btn_shop", 115)):
-                b = find(root, name)
-                if b is not None:
-                    x, y = b.get("position", (0, 0))
-                    ov[name] = {"position": (x + dx, y)}
+            s = min(max(win_w, hw), max(hw, WIDEST_HEADER)) / hw
+            ov["header"]["scale"] = (s, s)
+        else:
+            ov.setdefault("header", {})["scale"] = (win_w / hw, header.get("scale", (1, 1))[1])
+    footer_bg = find(root, "footer/footer_bg")
+    if footer_bg is not None:
+        w, h = content_size(footer_bg, frames)
+        ov["footer/footer_bg"] = {"size": (max(w, win_w), h)}
+    dim = find(root, "dim")
+    if dim is not None:
+        w, h = content_size(dim, frames)
+        ov["dim"] = {"size": (max(w, win_w + 2 * DIM_MARGIN), max(h, win_h + 2 * DIM_MARGIN))}
+    view = find(root, "ScrollView")
+    if view is not None and item is not None:
+        vx, vy = view.get("position", (0, 0))
+        vw, vh = view["size"]
+        ih = view.get("innerSize", (vw, vh))[1]
+        grid = find(view, "Panel")
+        item_h = content_size(item, frames)[1]
+        inset = ih - (grid.get("position", (0, 0))[1] + 900 + item_h / 2) if grid else 0
+        bottom, height = fit_rows(vy - band, vh + 2 * band, inset, ROW_PITCH, item_h)
+        ov["ScrollView"] = {"position": (vx, bottom), "size": (vw, height)}
     return ov
 
 

@@ -11,8 +11,10 @@ this script).
 Coordinates are design units in the parent's space, y up, origin at the parent's lower-left
 corner. Screens are composed for 720 x 1280; the code centres each root on the window, so on
 a 720 x 1560 phone 140 units show above and below the box, and on a 960 x 1280 tablet 120
-units left and right. Everything that matters stays inside the 720 x 1280 box; only the
-backdrop (stretched by code) and the bar extensions below reach beyond it.
+units left and right. The code then moves the bars to the window's edges (they keep their
+distance to the top or bottom edge), widens the bars' pictures to the window and stretches the
+backdrop, and places all of it again when the window changes shape (game/screens/WindowFit.h).
+Everything else stays inside the 720 x 1280 box.
 """
 
 import argparse
@@ -43,9 +45,6 @@ FOOTER_H = 150
 DIALOG_W, DIALOG_H = 620, 760
 RIBBON_SCALE = 0.85  # leaves the dialog's top-right corner free for the close button
 BIG = 110            # round buttons
-# Multiplies the bar pictures where they are stretched beyond the box on tall phones, so
-# they match the dark outer edge of the bar they continue.
-BAR_EXT_TINT = [160, 170, 186]
 
 # The level grid the level select builds in its panel: rows from y = 900 down to y = -2550.
 GRID_TOP_Y, GRID_BOTTOM_Y = 900, -2550
@@ -121,27 +120,19 @@ def backdrop():
 
 
 def header_bar(children=None):
-    # Anchored at its top edge so that the tablet scaling grows it downwards from the
-    # window's top. The extension behind it (z -1) continues the bar upwards on phones taller
-    # than 16:9, where the root sits 140 units below the window's top. The bar's picture is
-    # lighter towards its foot; stretched up here that lighter part would meet the bar's dark
-    # top edge in a hard line, so the tint darkens it to run on from that edge.
-    ext = panel("header_ext", (0, HEADER_H - 60), [W, 320], frame="ui/header.png", zorder=-1,
-                color=BAR_EXT_TINT)
-    return sprite("header", "ui/header.png", (CX, H), [ext] + (children or []),
-                  anchor=[0.5, 1])
+    # Anchored at its top edge: the code keeps it at the window's top and widens it to the
+    # window (a stretch on the world and level selects, a uniform scale on the game screen,
+    # which grows it downwards).
+    return sprite("header", "ui/header.png", (CX, H), children or [], anchor=[0.5, 1])
 
 
 def footer_bar(children):
-    # The footer keeps its width on tablets; its extensions (z -1) carry the bar to the
-    # window's sides there and below the box on tall phones.
-    # The part below is tinted like the header's extension, for the same seamless join.
-    below = panel("footer_ext_below", (-240, -300), [W + 480, 360], frame="ui/footer.png",
-                  zorder=-1, color=BAR_EXT_TINT)
-    sides = panel("footer_ext_sides", (-240, 0), [W + 480, FOOTER_H], frame="ui/footer.png",
-                  zorder=-1)
-    return sprite("footer", "ui/footer.png", (CX, 0), [below, sides] + children,
-                  anchor=[0.5, 0])
+    # A plain node holding the buttons, kept at the window's bottom by the code; its picture
+    # is a panel the code widens to the window, so the bar's rounded ends sit at the
+    # window's sides on any width and the buttons keep their places.
+    bg = panel("footer_bg", (CX, 0), [W, FOOTER_H], anchor=[0.5, 0], frame="ui/footer.png",
+               zorder=-1)
+    return node("footer", (CX, 0), [bg] + children, anchor=[0.5, 0], size=[W, FOOTER_H])
 
 
 def top_bar_title(s):
@@ -337,10 +328,11 @@ def game_layer():
              stat("MOVES", "num_move", 140) + stat("TARGET", "num_target", 370)
              + stat("BEST", "num_best", 600), size=[W, 70]),
     ]
-    hint_cost = [
+    # The price badge; the screen hides it while a bought hint is shown.
+    hint_cost = [node("hint_cost", (0, 0), [
         sprite("ruby", "ui/ruby.png", (80, 100), scale=[0.6, 0.6]),
         text("txt_cost", "5", (102, 100), SPARTAN, 28, WHITE, outline=OUTLINE),
-    ]
+    ])]
     step = W / 5
     footer_kids = [
         button("btn_pause", "ui/btn_pause.png", (step * 0.5, 75)),

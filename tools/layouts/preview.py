@@ -305,9 +305,9 @@ def board_tiles(board):
     return out
 
 
-def render(name, tree, table, sheets, win_w, win_h, pad, items, label_boxes=True):
+def render(name, tree, table, sheets, win_w, win_h, items, label_boxes=True, item=None):
     canvas = Canvas(win_w, win_h, sheets, label_boxes)
-    ov = geo.window_overrides(name, tree, table, win_w, win_h, pad)
+    ov = geo.window_overrides(name, tree, table, win_w, win_h, item)
     if (win_w, win_h) == (720, 1280) and "bg" in ov:
         del ov["bg"]
     base = geo.root_in_window(tree, table, win_w, win_h)
@@ -343,10 +343,10 @@ def main():
             draw_tree(canvas, tree, table, geo.Affine(2, 2, 0, 0), {})
             canvas.img.convert("RGB").save(os.path.join(args.out, f + ".png"))
             continue
-        render(f, tree, table, sheets, 720, 1280, False, items, labels).convert("RGB").save(
+        render(f, tree, table, sheets, 720, 1280, items, labels, item).convert("RGB").save(
             os.path.join(args.out, f + ".png"))
-        shots = [render(f, tree, table, sheets, w, h, pad, items, labels)
-                 for w, h, pad in ((720, 1280, False), (720, 1560, False), (960, 1280, True))]
+        shots = [render(f, tree, table, sheets, w, h, items, labels, item)
+                 for w, h in ((720, 1280), (720, 1560), (960, 1280))]
         gap = 20
         sheet = Image.new("RGB", (sum(s.width // 2 for s in shots) + gap * 4, 780 + 40),
                           (30, 30, 30))

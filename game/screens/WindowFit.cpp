@@ -1,0 +1,124 @@
+#include "game/screens/WindowFit.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "game/screens/ScreenCommon.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace tw;
+
+namespace screen {
+
+namespace {
+constexpr float kMaxTopBarShift = 115;
+constexpr float kWidestHeader = 960; // a 4:3 tablet's design width
+} // namespace
+
+Vec2 pinToEdge(const Vec2& home, Edge edge, const Size& box, const Size& win) {
+    const float band = (win.height - box.height) * 0.5f;
+    switch (edge) {
+    case Edge::Top:
+        return Vec2(home.x, home.y + band);
+    case Edge::Bottom:
+        return Vec2(home.x, home.y - band);
+    case Edge::None:
+        break;
+    }
+    return home;
+}
+
+float topBarShift(const Size& box, const Size& win) {
+    return std::clamp((win.width - box.width) * 0.5f, 0.0f, kMaxTopBarShift);
+}
+
+float headerScale(float barWidth, const Size& win) {
+    if (barWidth <= 0) return 1;
+    return std::clamp(win.width, barWidth, std::max(barWidth, kWidestHeader)) / barWidth;
+}
+
+ViewFit fitRows(float bandBottom, float bandHeight, float firstRowInset, float rowPitch,
+                float rowHeight) {
+    if (rowPitch <= 0) return {bandBottom, bandHeight};
+    // The last row needs only its own height, not the gap after it.
+    const float rows = std::floor((bandHeight - firstRowInset + rowPitch - rowHeight) / rowPitch);
+    if (rows < 1) return {bandBottom, bandHeight};
+    const float height = std::min(bandHeight, firstRowInset + rows * rowPitch);
+    return {bandBottom + bandHeight - height, height};
+}
+
+void WindowFit::pin(Node* node, Edge edge, int outward) {
+    if (!node) return;
+    parts.push_back(
+        {node, Kind::Pin, node->getPosition(), node->getContentSize(), edge, outward, 0});
+}
+
+void WindowFit::stretch(Node* sprite) {
+    if (!sprite) return;
+    parts.push_back(
+        {sprite, Kind::Stretch, sprite->getPosition(), sprite->getContentSize(), Edge::None, 0, 0});
+}
+
+void WindowFit::stretchWidth(Node* bar) {
+    if (!bar) return;
+    parts.push_back(
+        {bar, Kind::StretchWidth, bar->getPosition(), bar->getContentSize(), Edge::None, 0, 0});
+}
+
+void WindowFit::spanWidth(Node* panel) {
+    if (!panel) return;
+    parts.push_back(
+        {panel, Kind::Span, panel->getPosition(), panel->getContentSize(), Edge::None, 0, 0});
+}
+
+void WindowFit::cover(Node* panel, float margin) {
+    if (!panel) return;
+    parts.push_back(
+        {panel, Kind::Cover, panel->getPosition(), panel->getContentSize(), Edge::None, 0, margin});
+}
+
+void WindowFit::apply(const Node* root) const {
+    if (!root) return;
+    const Size box = root->getContentSize();
+    const Size win = Director::getInstance()->getWinSize();
+    for (const Part& p : parts) {
+        switch (p.kind) {
+        case Kind::Pin: {
+            Vec2 at = pinToEdge(p.home, p.edge, box, win);
+            at.x += float(p.outward) * topBarShift(box, win);
+            p.node->setPosition(at);
+            break;
+        }
+        case Kind::Stretch:
+            stretchToWindow(p.node);
+            break;
+        case Kind::StretchWidth:
+            if (p.size.width > 0) p.node->setScaleX(win.width / p.size.width);
+            break;
+        case Kind::Span: {
+            // In the panel's own units: a bar scaled up (the tablet header) needs less.
+            const float scale = p.node->getParent() ? p.node->getParent()->getScaleX() : 1;
+            const float width = scale > 0 ? win.width / scale : win.width;
+            p.node->setContentSize(Size(std::max(p.size.width, width), p.size.height));
+            break;
+        }
+        case Kind::Cover:
+            p.node->setContentSize(Size(std::max(p.size.width, win.width + 2 * p.margin),
+                                        std::max(p.size.height, win.height + 2 * p.margin)));
+            break;
+        }
+    }
+}
+
+void pinTopBar(WindowFit& fit, Node* root, Node* back, Node* shop) {
+    fit.stretch(find(root, "bg"));
+    Node* header = find(root, "header");
+    fit.pin(header, Edge::Top);
+    fit.stretchWidth(header);
+    fit.pin(find(root, "title"), Edge::Top);
+    fit.pin(back, Edge::Top, -1);
+    fit.pin(shop, Edge::Top, +1);
+}
+
+} // namespace screen
