@@ -37,7 +37,7 @@ void HomeLayer::initial() {
     screen::setVisible(classMode, false);
 
     fit.stretch(screen::find(rootNode, "bg"));
-    fit.pin(shop, screen::Edge::Top); // the shop pill sits in the window's top corner
+    fit.pin(shop, screen::Edge::Top, +1); // the shop pill sits in the window's top corner
     layoutToWindow();
 }
 

@@ -229,7 +229,7 @@ def visible_in_tree(root, path):
 
 # What game/screens/WindowFit.h and the screens do; keep the two telling the same story.
 PINS = {
-    "HomeLayer": {"btn_shop": ("top", 0)},
+    "HomeLayer": {"btn_shop": ("top", 1)},
     "StageLayer": {"header": ("top", 0), "title": ("top", 0), "btn_back": ("top", -1),
                    "btn_shop": ("top", 1), "btn_free": ("bottom", 0)},
     "LevelLayer": {"header": ("top", 0), "title": ("top", 0), "btn_back": ("top", -1),
