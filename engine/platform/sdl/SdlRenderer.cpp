@@ -14,6 +14,22 @@ SdlRenderer* g_registryOwner = nullptr;
 // Runs go to SDL as they are: positions, colours and texture coordinates read with a stride.
 using PixelVertex = BatchRenderer::PixelVertex;
 static_assert(sizeof(SDL_Color) == 4 && offsetof(PixelVertex, a) == offsetof(PixelVertex, r) + 3);
+
+// Whether the picture on a triangle runs right to left or bottom to top on screen (a negative
+// scale or a flipped sprite): the signs of du/dx and dv/dy, each times the positions' det^2.
+bool isMirrored(const PixelVertex& a, const PixelVertex& b, const PixelVertex& c) {
+    const float e1x = b.x - a.x, e1y = b.y - a.y, e2x = c.x - a.x, e2y = c.y - a.y;
+    const float det = e1x * e2y - e2x * e1y;
+    const float f1u = b.u - a.u, f1v = b.v - a.v, f2u = c.u - a.u, f2v = c.v - a.v;
+    return (f1u * e2y - f2u * e1y) * det < 0 || (f2v * e1x - f1v * e2x) * det < 0;
+}
+
+PixelVertex centreOf(const PixelVertex& a, const PixelVertex& b, const PixelVertex& c) {
+    const auto mean = [](uint8_t p, uint8_t q, uint8_t r) { return uint8_t((p + q + r + 1) / 3); };
+    return PixelVertex{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, mean(a.r, b.r, c.r),
+                       mean(a.g, b.g, c.g),   mean(a.b, b.b, c.b),   mean(a.a, b.a, c.a),
+                       (a.u + b.u + c.u) / 3, (a.v + b.v + c.v) / 3};
+}
 } // namespace
 
 SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window) {
@@ -25,6 +41,8 @@ SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window) {
     }
     auto* self = new SdlRenderer();
     self->_renderer = r;
+    SDL_RendererInfo info;
+    self->_software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     g_registryOwner = self;
     Texture2D::setDestroyHook([self](Texture2D* t) { self->forget(t); });
     return self;
@@ -61,6 +79,7 @@ bool SdlRenderer::resizeOffscreen(int widthPx, int heightPx) {
     if (_surface) SDL_FreeSurface(_surface);
     _renderer = r;
     _surface = surface;
+    _software = true;
     return true;
 }
 
@@ -141,11 +160,49 @@ bool SdlRenderer::submitRun(Texture2D* texture, BlendMode blend,
         SDL_SetTextureBlendMode(tex, mode);
     else
         SDL_SetRenderDrawBlendMode(_renderer, mode);
-    const PixelVertex& v0 = vertices.front();
     const int stride = int(sizeof(PixelVertex));
+    if (tex && _software && splitMirrored(vertices, indices)) {
+        const PixelVertex& v0 = _split.front();
+        SDL_RenderGeometryRaw(_renderer, tex, &v0.x, stride,
+                              reinterpret_cast<const SDL_Color*>(&v0.r), stride, &v0.u, stride,
+                              int(_split.size()), _splitIndices.data(), int(_splitIndices.size()),
+                              int(sizeof(int)));
+        return true;
+    }
+    const PixelVertex& v0 = vertices.front();
     SDL_RenderGeometryRaw(_renderer, tex, &v0.x, stride, reinterpret_cast<const SDL_Color*>(&v0.r),
                           stride, &v0.u, stride, int(vertices.size()), indices.data(),
                           int(indices.size()), int(sizeof(uint16_t)));
+    return true;
+}
+
+// SDL's software renderer draws two triangles that form an upright rectangle as a copy of
+// the picture, and its copy of a mirrored picture reads past its buffers (a flipped dialog on
+// a 720x1560 frame crashed it). Mirrored triangles are therefore split in three around their
+// centre, which it can only draw as triangles. False (nothing copied) when none is mirrored.
+bool SdlRenderer::splitMirrored(const std::vector<PixelVertex>& vertices,
+                                const std::vector<uint16_t>& indices) {
+    const size_t whole = indices.size() - indices.size() % 3;
+    size_t first = 0;
+    while (first < whole && !isMirrored(vertices[indices[first]], vertices[indices[first + 1]],
+                                        vertices[indices[first + 2]]))
+        first += 3;
+    if (first == whole) return false;
+    _split.assign(vertices.begin(), vertices.end());
+    _splitIndices.assign(indices.begin(), indices.begin() + std::ptrdiff_t(first));
+    for (size_t i = first; i < whole; i += 3) {
+        const int k[3] = {indices[i], indices[i + 1], indices[i + 2]};
+        const PixelVertex &a = vertices[size_t(k[0])], &b = vertices[size_t(k[1])],
+                          &c = vertices[size_t(k[2])];
+        if (!isMirrored(a, b, c)) {
+            _splitIndices.insert(_splitIndices.end(), k, k + 3);
+            continue;
+        }
+        const int centre = int(_split.size());
+        _split.push_back(centreOf(a, b, c));
+        for (int e = 0; e < 3; ++e)
+            _splitIndices.insert(_splitIndices.end(), {k[e], k[(e + 1) % 3], centre});
+    }
     return true;
 }
 

@@ -39,9 +39,14 @@ class SdlRenderer : public BatchRenderer {
     SdlRenderer() = default;
     SDL_Texture* textureFor(Texture2D* texture);
     void forget(Texture2D* texture);
+    bool splitMirrored(const std::vector<PixelVertex>& vertices,
+                       const std::vector<uint16_t>& indices);
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr; // offscreen target, owned
+    bool _software = false;          // SDL's own rasteriser (offscreen, or a window without GL)
+    std::vector<PixelVertex> _split; // a run with its mirrored triangles split
+    std::vector<int> _splitIndices;
 
     struct Uploaded {
         SDL_Texture* texture;
