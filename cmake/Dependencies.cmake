@@ -28,6 +28,8 @@ if(NOT EMSCRIPTEN)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
   pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
   pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+  # Inflates the sprite sheets at start-up, several times faster than stb's zlib.
+  pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
   find_package(Threads REQUIRED)
   if(TW_BUILD_TESTS)
     find_package(GTest)

@@ -1,7 +1,13 @@
 #include "engine/assets/Image.h"
 
+#include "engine/assets/PngReader.h"
+
 #include <cstdlib>
 #include <cstring>
+
+#if TW_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 // The image codecs stay private to this file so the tools may embed their own stb copies.
 #define STB_IMAGE_STATIC
@@ -15,12 +21,34 @@
 
 namespace tw::image {
 
+namespace {
+
+// libdeflate inflates several times faster than stb's zlib; the browser build has only stb.
+bool inflateExact(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize) {
+#if TW_HAVE_LIBDEFLATE
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    if (!d) return false;
+    const bool ok =
+        libdeflate_zlib_decompress(d, in, inSize, out, outSize, nullptr) == LIBDEFLATE_SUCCESS;
+    libdeflate_free_decompressor(d);
+    return ok;
+#else
+    if (inSize > 0x7fffffff || outSize > 0x7fffffff) return false;
+    const int got = stbi_zlib_decode_buffer(reinterpret_cast<char*>(out), int(outSize),
+                                            reinterpret_cast<const char*>(in), int(inSize));
+    return got >= 0 && size_t(got) == outSize;
+#endif
+}
+
+} // namespace
+
 bool decode(const uint8_t* bytes, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
             std::string& error) {
     if (!bytes || size == 0 || size > 0x7fffffff) {
         error = "empty file";
         return false;
     }
+    if (readSimplePng(bytes, size, &inflateExact, rgba, width, height)) return true;
     int channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
     if (!pixels) {

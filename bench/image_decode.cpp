@@ -1,0 +1,68 @@
+// Decoding the shipped sprite sheets: the engine's decoder (the quick path for plain RGBA
+// PNGs) beside stb_image, the general decoder it falls back to, in the same run. The sheets
+// are the largest part of the work before the first frame.
+#include "engine/assets/Image.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+namespace {
+
+const char* const kSheets[] = {"ui/all_image.png", "tile/TilePlist.png", "guide/GuidePlist.png"};
+
+std::vector<uint8_t> readSheet(int index) {
+    std::vector<uint8_t> bytes;
+    const std::string path = std::string(TW_ASSETS_DIR) + "/" + kSheets[index];
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        uint8_t buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            bytes.insert(bytes.end(), buf, buf + n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+void BM_EngineDecode(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = readSheet(int(state.range(0)));
+    state.SetLabel(kSheets[state.range(0)]);
+    for (auto _ : state) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        std::string error;
+        if (!tw::image::decode(bytes.data(), bytes.size(), rgba, w, h, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(rgba.data());
+    }
+}
+
+void BM_StbDecode(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = readSheet(int(state.range(0)));
+    state.SetLabel(kSheets[state.range(0)]);
+    for (auto _ : state) {
+        int w = 0, h = 0, channels = 0;
+        stbi_uc* px = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+        if (!px) {
+            state.SkipWithError("stb could not decode the sheet");
+            break;
+        }
+        benchmark::DoNotOptimize(px);
+        stbi_image_free(px);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_EngineDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StbDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,253 @@
+// The quick PNG path against images whose pixels are known, every row filter in turn; the
+// kinds it must leave to the general decoder; damaged files; sheets decoded ahead of use.
+#include "core_support.h"
+
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/Image.h"
+#include "engine/assets/PngReader.h"
+#include "engine/assets/Texture2D.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace tw {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+uint32_t crc32(const uint8_t* p, size_t n) {
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+void put32(Bytes& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8)
+        out.push_back(uint8_t(v >> s));
+}
+
+void chunk(Bytes& png, const char* type, const Bytes& body) {
+    put32(png, uint32_t(body.size()));
+    const size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), body.begin(), body.end());
+    put32(png, crc32(png.data() + start, png.size() - start));
+}
+
+int paeth(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+}
+
+// Smooth runs, hard edges and noise, so every filter meets all of its cases.
+Bytes testPixels(int w, int h, int channels) {
+    Bytes px(size_t(w) * h * channels);
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < px.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const size_t x = (i / channels) % w, y = i / channels / w;
+        px[i] = (x + y) % 7 == 0 ? uint8_t(seed >> 24) : uint8_t(x * 9 + y * 23 + i % channels * 80);
+    }
+    return px;
+}
+
+struct Encoding {
+    Encoding(std::vector<int> f, int p = 1, Bytes extra = {})
+        : filters(std::move(f)), pieces(p), extraChunk(std::move(extra)) {}
+    std::vector<int> filters; // per row, cycled
+    int pieces;               // IDAT chunks
+    Bytes extraChunk;         // raw chunk bytes placed before the image data
+};
+
+Bytes encode(const Bytes& px, int w, int h, int channels, const Encoding& e) {
+    const size_t row = size_t(w) * channels;
+    Bytes raw;
+    Bytes zero(row, 0);
+    for (int y = 0; y < h; ++y) {
+        const int f = e.filters[size_t(y) % e.filters.size()];
+        const uint8_t* cur = px.data() + y * row;
+        const uint8_t* up = y ? cur - row : zero.data();
+        raw.push_back(uint8_t(f));
+        for (size_t i = 0; i < row; ++i) {
+            const int a = i >= size_t(channels) ? cur[i - channels] : 0;
+            const int b = up[i];
+            const int c = i >= size_t(channels) ? up[i - channels] : 0;
+            const int pred = f == 1 ? a : f == 2 ? b : f == 3 ? (a + b) / 2 : f == 4 ? paeth(a, b, c) : 0;
+            raw.push_back(uint8_t(cur[i] - pred));
+        }
+    }
+    int zlen = 0;
+    unsigned char* z = stbi_zlib_compress(raw.data(), int(raw.size()), &zlen, 8);
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    Bytes ihdr;
+    put32(ihdr, uint32_t(w));
+    put32(ihdr, uint32_t(h));
+    ihdr.insert(ihdr.end(), {8, uint8_t(channels == 4 ? 6 : 2), 0, 0, 0});
+    chunk(png, "IHDR", ihdr);
+    png.insert(png.end(), e.extraChunk.begin(), e.extraChunk.end());
+    for (int k = 0; k < e.pieces; ++k) {
+        const int from = zlen * k / e.pieces, to = zlen * (k + 1) / e.pieces;
+        chunk(png, "IDAT", Bytes(z + from, z + to));
+    }
+    chunk(png, "IEND", {});
+    STBIW_FREE(z);
+    return png;
+}
+
+Bytes toRgba(const Bytes& px, int channels) {
+    if (channels == 4) return px;
+    Bytes out;
+    for (size_t i = 0; i < px.size(); i += 3)
+        out.insert(out.end(), {px[i], px[i + 1], px[i + 2], 255});
+    return out;
+}
+
+bool stbInflate(const uint8_t* in, size_t n, uint8_t* out, size_t outSize) {
+    return stbi_zlib_decode_buffer(reinterpret_cast<char*>(out), int(outSize),
+                                   reinterpret_cast<const char*>(in), int(n)) == int(outSize);
+}
+
+TEST(PngReader, EveryFilterAndShapeDecodesToTheSourcePixels) {
+    struct Case {
+        int w, h, channels;
+        Encoding e;
+    };
+    const Case cases[] = {
+        {1, 1, 4, {{4}}},
+        {5, 7, 4, {{0, 1, 2, 3, 4}}},
+        {37, 11, 4, {{4, 3, 2, 1, 0}, 3}}, // a Paeth first row sees a zero row above
+        {64, 5, 4, {{4}}},
+        {5, 7, 3, {{0, 1, 2, 3, 4}}},
+        {37, 11, 3, {{4, 3, 1}, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " channels " << c.channels);
+        const Bytes px = testPixels(c.w, c.h, c.channels);
+        const Bytes png = encode(px, c.w, c.h, c.channels, c.e);
+        Bytes quick;
+        int w = 0, h = 0;
+        ASSERT_TRUE(image::readSimplePng(png.data(), png.size(), stbInflate, quick, w, h));
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        EXPECT_EQ(quick, toRgba(px, c.channels));
+        // And through the engine's decoder, with its own inflater.
+        Bytes decoded;
+        std::string error;
+        ASSERT_TRUE(image::decode(png.data(), png.size(), decoded, w, h, error)) << error;
+        EXPECT_EQ(decoded, quick);
+    }
+}
+
+TEST(PngReader, OtherKindsGoToTheGeneralDecoder) {
+    // Grey: not the quick path's, yet decoded.
+    const Bytes grey = {0, 80, 160, 255};
+    int len = 0;
+    unsigned char* mem = stbi_write_png_to_mem(grey.data(), 2, 2, 2, 1, &len);
+    Bytes greyPng(mem, mem + len);
+    STBIW_FREE(mem);
+    Bytes out;
+    int w = 0, h = 0;
+    std::string error;
+    EXPECT_FALSE(image::readSimplePng(greyPng.data(), greyPng.size(), stbInflate, out, w, h));
+    ASSERT_TRUE(image::decode(greyPng.data(), greyPng.size(), out, w, h, error));
+    EXPECT_EQ(out, (Bytes{0, 0, 0, 255, 80, 80, 80, 255, 160, 160, 160, 255, 255, 255, 255, 255}));
+
+    // RGB with a colour key: the keyed pixel must come out transparent.
+    Bytes px = testPixels(4, 4, 3);
+    Bytes key;
+    chunk(key, "tRNS", {0, px[0], 0, px[1], 0, px[2]});
+    const Bytes keyed = encode(px, 4, 4, 3, {{1}, 1, key});
+    EXPECT_FALSE(image::readSimplePng(keyed.data(), keyed.size(), stbInflate, out, w, h));
+    ASSERT_TRUE(image::decode(keyed.data(), keyed.size(), out, w, h, error));
+    EXPECT_EQ(out[3], 0);
+}
+
+TEST(PngReader, DamageIsRefusedAndReported) {
+    const Bytes px = testPixels(9, 6, 4);
+    const Bytes good = encode(px, 9, 6, 4, {{2}});
+    auto badFilter = [&] {
+        Bytes raw(size_t(6) * (9 * 4 + 1), 0);
+        raw[0] = 7; // no such filter
+        int zlen = 0;
+        unsigned char* z = stbi_zlib_compress(raw.data(), int(raw.size()), &zlen, 8);
+        Bytes png(good.begin(), good.begin() + 33); // signature and header
+        chunk(png, "IDAT", Bytes(z, z + zlen));
+        chunk(png, "IEND", {});
+        STBIW_FREE(z);
+        return png;
+    };
+    auto tallerThanData = [&] {
+        Bytes png = good;
+        png[16 + 7] = 7; // height 6 -> 7: the stream is a row short
+        return png;
+    };
+    const std::pair<const char*, Bytes> damaged[] = {
+        {"cut in the image data", Bytes(good.begin(), good.begin() + good.size() / 2)},
+        {"unknown row filter", badFilter()},
+        {"height beyond the data", tallerThanData()},
+        {"not a PNG", Bytes{'G', 'I', 'F', '8'}},
+    };
+    for (const auto& [what, png] : damaged) {
+        SCOPED_TRACE(what);
+        Bytes out;
+        int w = 0, h = 0;
+        EXPECT_FALSE(image::readSimplePng(png.data(), png.size(), stbInflate, out, w, h));
+        std::string error;
+        EXPECT_FALSE(image::decode(png.data(), png.size(), out, w, h, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+namespace fs = std::filesystem;
+
+TEST(TextureCachePrefetch, DecodedAheadMatchesAndFaultsAreReportedOnUse) {
+    const fs::path root = fs::temp_directory_path() / "tw_prefetch_test";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const Bytes px = testPixels(6, 3, 4);
+    const Bytes png = encode(px, 6, 3, 4, {{4, 1}});
+    std::ofstream(root / "sheet.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream(root / "broken.png", std::ios::binary) << "\x89PNG not really";
+
+    FileUtils* files = FileUtils::getInstance();
+    const std::string savedRoot = files->getDefaultResourceRootPath();
+    files->setDefaultResourceRootPath(root.string());
+    TextureCache* cache = TextureCache::getInstance();
+    test::LogCapture log;
+    cache->prefetch({"sheet.png", "broken.png", "absent.png"});
+    EXPECT_TRUE(log.lines.empty()); // nothing is said until the images are asked for
+
+    Texture2D* sheet = cache->addImage("sheet.png");
+    ASSERT_FALSE(sheet->isPlaceholder());
+    EXPECT_EQ(sheet->getPixelsWide(), 6);
+    EXPECT_EQ(sheet->getPixels(), px);
+    EXPECT_EQ(cache->addImage("sheet.png"), sheet);
+    EXPECT_TRUE(cache->addImage("broken.png")->isPlaceholder());
+    EXPECT_TRUE(cache->addImage("absent.png")->isPlaceholder());
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[0].find("cannot decode image"), std::string::npos);
+    EXPECT_NE(log.lines[1].find("image not found: absent.png"), std::string::npos);
+
+    for (const char* name : {"sheet.png", "broken.png", "absent.png"})
+        cache->removeTextureForKey((root / name).string());
+    cache->removeTextureForKey("absent.png");
+    files->setDefaultResourceRootPath(savedRoot);
+    fs::remove_all(root);
+}
+
+} // namespace
+} // namespace tw
