@@ -28,6 +28,19 @@ Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height)
     return t;
 }
 
+Texture2D* Texture2D::createWithPixels(std::vector<uint8_t>&& rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4)
+        return nullptr;
+    auto* t = new (std::nothrow) Texture2D();
+    if (!t) return nullptr;
+    t->_width = width;
+    t->_height = height;
+    t->_pixels = std::move(rgba);
+    ++t->_version;
+    t->autorelease();
+    return t;
+}
+
 void Texture2D::updateRGBA(const uint8_t* rgba, int width, int height) {
     _width = width;
     _height = height;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +17,9 @@ namespace tw {
 class Texture2D : public Ref {
   public:
     static Texture2D* createWithRGBA(const uint8_t* rgba, int width, int height);
+    // Takes the pixels over without a copy (a big sheet is tens of megabytes). Null when the
+    // sizes do not match the buffer.
+    static Texture2D* createWithPixels(std::vector<uint8_t>&& rgba, int width, int height);
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     // Size in design units (pixels / content scale factor).
@@ -60,10 +65,18 @@ class TextureCache {
     // Decodes an in-memory image and stores it under key (embedded particle textures).
     // Null and one log line when the bytes are not an image.
     Texture2D* addImageData(const std::string& key, const std::vector<uint8_t>& bytes);
+    // Starts reading and decoding these images on worker threads, so a later addImage of the
+    // same name only waits for what is left. Start-up calls it before opening the window.
+    // Where there are no threads (the browser) it does nothing.
+    void prefetch(const std::vector<std::string>& filenames);
 
   private:
+    struct Decoded;
     TextureCache() = default;
+    static std::shared_ptr<Decoded> readAndDecode(const std::string& path);
+    Texture2D* fromDecoded(const std::string& path, Decoded& decoded);
     std::unordered_map<std::string, Texture2D*> _textures; // retained, by full path
+    std::unordered_map<std::string, std::shared_future<std::shared_ptr<Decoded>>> _pending;
     Texture2D* _placeholder = nullptr;
 };
 

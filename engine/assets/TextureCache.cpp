@@ -4,6 +4,8 @@
 #include "engine/assets/Image.h"
 #include "engine/base/Log.h"
 
+#include <cstdio>
+
 namespace tw {
 
 TextureCache* TextureCache::getInstance() {
@@ -31,23 +33,70 @@ Texture2D* TextureCache::getPlaceholder() {
     return _placeholder;
 }
 
+// What a worker (or addImage itself) made of one image file.
+struct TextureCache::Decoded {
+    bool found = false;
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    std::string error;
+};
+
+std::shared_ptr<TextureCache::Decoded> TextureCache::readAndDecode(const std::string& path) {
+    auto out = std::make_shared<Decoded>();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return out;
+    out->found = true;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[1 << 16];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    if (std::ferror(f)) bytes.clear(); // reported below as an empty file
+    std::fclose(f);
+    if (!image::decode(bytes.data(), bytes.size(), out->rgba, out->width, out->height, out->error))
+        out->rgba.clear();
+    return out;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& filenames) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)filenames;
+#else
+    for (const std::string& name : filenames) {
+        // Paths are resolved here: the search folders may change while the workers run.
+        std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+        if (path.empty() || _textures.count(path) || _pending.count(path)) continue;
+        _pending[path] = std::async(std::launch::async, &TextureCache::readAndDecode, path).share();
+    }
+#endif
+}
+
+Texture2D* TextureCache::fromDecoded(const std::string& path, Decoded& decoded) {
+    if (!decoded.found) {
+        log("TextureCache: image not found: %s", path.c_str());
+        return nullptr;
+    }
+    if (decoded.rgba.empty()) {
+        log("TextureCache: cannot decode image %s: %s", path.c_str(), decoded.error.c_str());
+        return nullptr;
+    }
+    return Texture2D::createWithPixels(std::move(decoded.rgba), decoded.width, decoded.height);
+}
+
 Texture2D* TextureCache::addImage(const std::string& filename) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(filename);
     const std::string& key = path.empty() ? filename : path;
     if (auto it = _textures.find(key); it != _textures.end()) return it->second;
 
     Texture2D* texture = nullptr;
-    if (path.empty() || !FileUtils::getInstance()->isFileExist(path)) {
+    if (auto it = _pending.find(key); it != _pending.end()) {
+        std::shared_ptr<Decoded> decoded = it->second.get();
+        _pending.erase(it);
+        texture = fromDecoded(key, *decoded);
+    } else if (path.empty() || !FileUtils::getInstance()->isFileExist(path)) {
         log("TextureCache: image not found: %s", filename.c_str());
     } else {
-        std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(path);
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        std::string error;
-        if (image::decode(bytes.data(), bytes.size(), rgba, w, h, error))
-            texture = Texture2D::createWithRGBA(rgba.data(), w, h);
-        else
-            log("TextureCache: cannot decode image %s: %s", path.c_str(), error.c_str());
+        texture = fromDecoded(key, *readAndDecode(path));
     }
     // A failed name keeps the placeholder, so it is reported once and not retried per frame.
     if (!texture) texture = getPlaceholder();
@@ -89,6 +138,9 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 }
 
 void TextureCache::removeAllTextures() {
+    for (auto& [path, work] : _pending)
+        work.wait();
+    _pending.clear();
     auto old = std::move(_textures);
     _textures.clear();
     for (auto& [key, texture] : old)

@@ -1,5 +1,6 @@
 #include "game/app/GameApp.h"
 
+#include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
@@ -12,6 +13,13 @@ namespace {
 constexpr float kDesignWidth = 720;
 constexpr float kDesignHeight = 1280;
 } // namespace
+
+void GameApp::prefetchArt() {
+    // The images of the three sheets the main scene loads, by their folders: the search
+    // folders are only set up later, by the loading scene.
+    tw::TextureCache::getInstance()->prefetch(
+        {"ui/all_image.png", "tile/TilePlist.png", "guide/GuidePlist.png"});
+}
 
 void GameApp::initGLContextAttrs() {
     tw::GLContextAttrs attrs;
@@ -78,4 +86,5 @@ extern "C" void tilewend_main(JNIEnv*, jobject) {
     if (app) return;
     tw::logTagged("main", "tilewend_main");
     app = new (std::nothrow) GameApp();
+    GameApp::prefetchArt();
 }

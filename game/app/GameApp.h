@@ -15,6 +15,10 @@ class GameApp : public tw::Application {
     // The design size for a frame of the given pixels: the window's own aspect ratio, scaled
     // so that 720 x 1280 fits inside.
     static tw::Size designSizeForFrame(const tw::Size& frame);
+
+    // Starts decoding the sprite sheets on worker threads. Decoding them is most of the time
+    // to the first frame, so the start hook begins it before the window is even made.
+    static void prefetchArt();
 };
 
 // The native start hook. The platform glue calls it once at process start, before anything
