@@ -47,10 +47,12 @@ FileUtils* FileUtils::getInstance() {
 
 void FileUtils::setDefaultResourceRootPath(const std::string& root) {
     _root = withSlash(root);
+    _found.clear();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::string folder = withSlash(path);
+    _found.clear();
     // Adding a folder again moves it: the folder added last is the one that wins.
     _searchPaths.erase(std::remove(_searchPaths.begin(), _searchPaths.end(), folder),
                        _searchPaths.end());
@@ -62,6 +64,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     _searchPaths.clear();
+    _found.clear();
     for (const std::string& p : paths)
         addSearchPath(p, false);
 }
@@ -69,12 +72,17 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
     if (isAbsolute(filename)) return isRegularFile(filename) ? filename : "";
+    if (auto it = _found.find(filename); it != _found.end()) {
+        if (isRegularFile(it->second)) return it->second;
+        _found.erase(it);
+    }
     for (const std::string& folder : _searchPaths) {
         std::string candidate = (isAbsolute(folder) ? folder : _root + folder) + filename;
-        if (isRegularFile(candidate)) return candidate;
+        if (isRegularFile(candidate)) return _found[filename] = candidate;
     }
     std::string candidate = _root + filename;
-    return isRegularFile(candidate) ? candidate : "";
+    if (!isRegularFile(candidate)) return "";
+    return _found[filename] = candidate;
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {

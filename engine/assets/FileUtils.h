@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tw {
@@ -19,6 +20,10 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
 
     // Full path of an existing file, or "" when not found. Absolute paths are kept as they are.
+    // A name found once is remembered until the folders change: a screen asks for the same
+    // fonts and images hundreds of times while it is built, and each miss costs a stat per
+    // folder. The remembered file is still checked; a file that appears later in a folder
+    // ahead of it is only seen after the folders change.
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
     // The whole file; "" and one log line when it is missing or unreadable.
@@ -32,6 +37,7 @@ public:
 private:
     std::string _root;
     std::vector<std::string> _searchPaths; // each ends with '/'
+    mutable std::unordered_map<std::string, std::string> _found; // name -> full path
     std::string _writablePath;
 };
 

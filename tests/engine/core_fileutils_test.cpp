@@ -57,6 +57,22 @@ TEST_F(FileUtilsTest, FolderAddedLastInFrontWins) {
     EXPECT_EQ(fu->getSearchPaths().front(), "sound/");
 }
 
+// Lookups are remembered, so the answers must still follow the folders and the disk.
+TEST_F(FileUtilsTest, RememberedLookupsFollowFolderChangesAndNewFiles) {
+    auto* fu = FileUtils::getInstance();
+    write("font.ttf", "root");
+    EXPECT_EQ(fu->getStringFromFile("font.ttf"), "root");
+    write("fonts/font.ttf", "fonts");
+    fu->addSearchPath("fonts", true);
+    EXPECT_EQ(fu->getStringFromFile("font.ttf"), "fonts");
+    fu->setDefaultResourceRootPath((root / "fonts").string());
+    fu->setSearchPaths({});
+    EXPECT_EQ(fu->fullPathForFilename("font.ttf"), (root / "fonts/font.ttf").string());
+    EXPECT_FALSE(fu->isFileExist("late.txt"));
+    write("fonts/late.txt", "late"); // a miss is not remembered
+    EXPECT_EQ(fu->getStringFromFile("late.txt"), "late");
+}
+
 TEST_F(FileUtilsTest, MissingFileGivesEmptyTextAndOneLogLine) {
     test::LogCapture capture;
     auto* fu = FileUtils::getInstance();
