@@ -26,6 +26,12 @@ class AudioBackend {
     virtual void setMusicVolume(float volume) = 0; // 0..1
 
     virtual bool loadEffect(const std::string& path) = 0;
+    // May start decoding in the background (true); the next loadEffect of the path then
+    // waits for it and answers as it would have. The default decodes nothing ahead (false).
+    virtual bool prefetchEffect(const std::string& path) {
+        (void)path;
+        return false;
+    }
     // pan -1 (left) .. 1 (right), volume 0..1. False when it could not be started.
     virtual bool playEffect(const std::string& path, bool loop, float pan, float volume) = 0;
     virtual void stopAllEffects() = 0;

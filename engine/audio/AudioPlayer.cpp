@@ -142,6 +142,15 @@ void AudioPlayer::preloadEffect(const std::string& file) {
         log("AudioPlayer: cannot decode %s: %s", file.c_str(), dev->lastError().c_str());
 }
 
+void AudioPlayer::preloadEffects(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        std::string path = locate(file);
+        AudioBackend* dev = device();
+        if (path.empty() || !dev) continue;
+        if (!dev->prefetchEffect(path)) preloadEffect(file);
+    }
+}
+
 unsigned int AudioPlayer::playEffect(const std::string& file, bool loop, float pitch, float pan,
                                      float gain) {
     (void)pitch; // no pitch control in the mixers we use (see the header)

@@ -30,6 +30,10 @@ class AudioPlayer {
     float getBackgroundMusicVolume() const;
 
     void preloadEffect(const std::string& file);
+    // Several at once: where the platform can, they are decoded in the background and a
+    // file that will not decode is reported when it is first played; elsewhere this is
+    // preloadEffect for each.
+    void preloadEffects(const std::vector<std::string>& files);
     // Returns an effect id (0 when nothing plays).
     unsigned int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
                             float pan = 0.0f, float gain = 1.0f);

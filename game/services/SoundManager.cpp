@@ -3,6 +3,10 @@
 #include "engine/audio/AudioPlayer.h"
 #include "game/services/XRDataUser.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 SoundManager* gSound = nullptr;
 
 namespace {
@@ -32,8 +36,7 @@ bool SoundManager::init() {
 
 bool SoundManager::preload() {
     audio()->preloadBackgroundMusic(kMusic);
-    for (const char* effect : kEffects)
-        audio()->preloadEffect(effect);
+    audio()->preloadEffects(std::vector<std::string>(std::begin(kEffects), std::end(kEffects)));
     audio()->setBackgroundMusicVolume(0.7f);
     audio()->setEffectsVolume(1.0f);
     return true;

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <future>
 #include <map>
 
 namespace tw {
@@ -35,6 +36,9 @@ class SdlAudio final : public AudioBackend {
 
     void close() override {
         if (!_open) return;
+        for (auto& [path, work] : _decoding)
+            if (Mix_Chunk* c = work.get().chunk) Mix_FreeChunk(c);
+        _decoding.clear();
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& [path, chunk] : _effects)
@@ -74,9 +78,27 @@ class SdlAudio final : public AudioBackend {
 
     bool loadEffect(const std::string& path) override {
         if (_effects.count(path)) return true;
-        Mix_Chunk* c = Mix_LoadWAV(path.c_str()); // any format the mixer decodes, MP3 too
-        if (!c) return fail();
-        _effects[path] = c;
+        Decoded d;
+        if (auto it = _decoding.find(path); it != _decoding.end()) {
+            d = it->second.get();
+            _decoding.erase(it);
+        } else {
+            d = decode(path);
+        }
+        if (!d.chunk) {
+            _error = d.error;
+            return false;
+        }
+        _effects[path] = d.chunk;
+        return true;
+    }
+
+    // The effects are short MP3s; decoding them one after another on the main thread was a
+    // visible part of start-up.
+    bool prefetchEffect(const std::string& path) override {
+        if (!_open) return false;
+        if (!_effects.count(path) && !_decoding.count(path))
+            _decoding[path] = std::async(std::launch::async, &SdlAudio::decode, path);
         return true;
     }
 
@@ -97,6 +119,17 @@ class SdlAudio final : public AudioBackend {
     void stopAllEffects() override { Mix_HaltChannel(-1); }
 
   private:
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;
+        std::string error; // SDL keeps its error text per thread, so it is carried back
+    };
+    static Decoded decode(std::string path) {
+        Decoded d;
+        d.chunk = Mix_LoadWAV(path.c_str()); // any format the mixer decodes, MP3 too
+        if (!d.chunk) d.error = Mix_GetError();
+        return d;
+    }
+
     static int toMixVolume(float v) { return int(std::lround(v * MIX_MAX_VOLUME)); }
     bool fail() {
         _error = Mix_GetError();
@@ -107,6 +140,7 @@ class SdlAudio final : public AudioBackend {
     std::string _error;
     std::map<std::string, Mix_Music*> _music;
     std::map<std::string, Mix_Chunk*> _effects;
+    std::map<std::string, std::future<Decoded>> _decoding;
 };
 
 } // namespace
