@@ -16,6 +16,8 @@ namespace tw {
 
 namespace {
 
+constexpr unsigned kUnpacedFrames = 3;
+
 // Turns SDL's window and input events into the engine's calls. The mouse and the first
 // finger each act as the one touch; a second finger is ignored while the first is down.
 class DesktopEvents {
@@ -191,7 +193,7 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     DesktopEvents events(app, options);
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
-    unsigned frames = 0;
+    unsigned frames = 0, drawn = 0;
     bool running = code == 0;
     while (running && !director->isEndRequested()) {
         SdlGLView* v = currentView(view);
@@ -209,9 +211,12 @@ int runDesktop(Application& app, const DesktopOptions& options) {
         if (!events.inBackground()) director->mainLoop(dt);
         if (options.maxFrames && ++frames >= options.maxFrames) break;
 
+        // The first frames run back to back: a loading scene that builds the game on its
+        // second frame would otherwise sit out a frame's pause before the player sees it.
         const double interval = std::max(0.001f, director->getAnimationInterval());
         const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
+        if (++drawn > kUnpacedFrames && spent < interval)
+            SDL_Delay(Uint32((interval - spent) * 1000.0));
     }
 
     director->reset();
