@@ -151,4 +151,32 @@ TEST_F(AudioTest, SdlMixerDecodesMp3AndRefusesOtherBytes) {
     EXPECT_NE(logs[0].find("cannot decode not_audio.mp3"), std::string::npos) << logs[0];
 }
 
+// Effects preloaded together decode in the background: a good one plays, a broken one is
+// reported once, when it is first asked for, and a file that is missing at once.
+TEST_F(AudioTest, EffectsPreloadedTogetherPlayOrReportOnFirstUse) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    player()->end();
+    player()->preloadBackgroundMusic("click.mp3"); // opens the device
+    if (!logs.empty() && logs[0].find("cannot open the audio device") != std::string::npos)
+        GTEST_SKIP() << "no audio device here: " << logs[0];
+    player()->preloadEffects({"click.mp3", "not_audio.mp3", "click.mp3", "nothere.mp3"});
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("not found: nothere.mp3"), std::string::npos) << logs[0];
+    EXPECT_NE(player()->playEffect("click.mp3"), 0u);
+    EXPECT_EQ(player()->playEffect("not_audio.mp3"), 0u);
+    EXPECT_EQ(player()->playEffect("not_audio.mp3"), 0u);
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_NE(logs[1].find("cannot decode not_audio.mp3"), std::string::npos) << logs[1];
+}
+
+// A fake device decodes nothing ahead, so the same call loads each file on the spot.
+TEST_F(AudioTest, EffectsPreloadedTogetherLoadAtOnceWhereNothingDecodesAhead) {
+    useFake();
+    player()->preloadEffects({"click.mp3", "not_audio.mp3"});
+    EXPECT_EQ(calls, (std::vector<std::string>{"open", "musicVolume 100", "loadEffect click.mp3",
+                                               "loadEffect not_audio.mp3"}));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("cannot decode not_audio.mp3"), std::string::npos) << logs[0];
+}
+
 } // namespace
