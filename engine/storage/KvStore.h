@@ -23,6 +23,10 @@ class KvStore {
     virtual void setText(const std::string& key, const std::string& value) = 0;
     virtual void remove(const std::string& key) = 0;
     virtual void clear() = 0;
+    // Writes between these two are saved together, at the end. They nest; only the
+    // outermost end saves. The default saves every write at once.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
 };
 
 // Opens (creating if needed) the platform store at `path`. Never null: a store that cannot

@@ -70,6 +70,15 @@ UserDefault::~UserDefault() {
     g_store.reset();
 }
 
+UserDefault::Batch::Batch() {
+    getInstance();
+    if (g_store) g_store->beginBatch();
+}
+
+UserDefault::Batch::~Batch() {
+    if (g_store) g_store->endBatch();
+}
+
 std::string UserDefault::getStorePath() {
     return FileUtils::getInstance()->getWritablePath() + "save.db";
 }

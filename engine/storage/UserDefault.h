@@ -25,6 +25,16 @@ public:
     void deleteValueForKey(const char* key);
     void clear(); // removes every key
 
+    // Several sets saved as one transaction when it ends: one flush to disk instead of one
+    // per value, all of them kept or (if the process dies first) none.
+    class Batch {
+      public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     // Where the store file lives (default: <writable path>/save.db).
     static std::string getStorePath();
 

@@ -1,5 +1,7 @@
 #include "game/app/HelloWorld.h"
 
+#include "engine/storage/UserDefault.h"
+
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "game/app/BRIXBaseScene.h"
@@ -37,6 +39,7 @@ bool HelloWorld::init() {
 }
 
 void HelloWorld::recordLaunch() {
+    tw::UserDefault::Batch batch; // one write to disk for the three, before the first frame
     XRDataUser::setInGame(true);
     XRDataUser::setCanShowPingJia(true);
     XRDataUser::setGameCount(XRDataUser::getGameCount() + 1);

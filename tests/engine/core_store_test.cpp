@@ -230,5 +230,33 @@ TEST_F(StoreTest, StoreUsesWalAndOtherReadersSeeTheLastWrite) {
     EXPECT_EQ(store()->getIntegerForKey("user_data_stars"), 9);
 }
 
+// A batch is one transaction: its writes reach other readers together, when the outermost
+// batch ends; a batch still open when the store closes is saved.
+TEST_F(StoreTest, BatchedSetsAreSavedTogetherWhenTheOutermostBatchEnds) {
+    const std::string path = UserDefault::getStorePath();
+    {
+        UserDefault::Batch outer;
+        store()->setIntegerForKey("a", 1);
+        {
+            UserDefault::Batch inner;
+            store()->setStringForKey("b", "two");
+        }
+        EXPECT_EQ(store()->getStringForKey("b"), "two"); // our own reads see them at once
+        EXPECT_EQ(readWithOwnConnection(path, "a"), "<none>");
+        EXPECT_EQ(readWithOwnConnection(path, "b"), "<none>");
+    }
+    EXPECT_EQ(readWithOwnConnection(path, "a"), "1");
+    EXPECT_EQ(readWithOwnConnection(path, "b"), "two");
+
+    auto* open = new UserDefault::Batch();
+    store()->setIntegerForKey("c", 3);
+    UserDefault::destroyInstance();
+    delete open; // ends on a closed store: nothing left to do
+    EXPECT_EQ(readWithOwnConnection(path, "c"), "3");
+    EXPECT_EQ(store()->getIntegerForKey("c"), 3);
+    store()->setIntegerForKey("d", 4); // no batch open any more: saved at once
+    EXPECT_EQ(readWithOwnConnection(path, "d"), "4");
+}
+
 } // namespace
 } // namespace tw

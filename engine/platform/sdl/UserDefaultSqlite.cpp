@@ -35,6 +35,8 @@ class SqliteKvStore : public KvStore {
     void setText(const std::string& key, const std::string& value) override;
     void remove(const std::string& key) override;
     void clear() override;
+    void beginBatch() override;
+    void endBatch() override;
     // Copies the values of the store file at `path` into this one, reading it only. Returns
     // how many, or -1 when it could not be read.
     int copyFrom(const std::string& path);
@@ -46,6 +48,7 @@ class SqliteKvStore : public KvStore {
     void runWrite(sqlite3_stmt* stmt, const std::string& key, const char* what);
 
     sqlite3* _db;
+    int _batchDepth = 0;
     sqlite3_stmt* _get = nullptr;
     sqlite3_stmt* _set = nullptr;
     sqlite3_stmt* _delete = nullptr;
@@ -203,6 +206,8 @@ bool SqliteKvStore::prepareAll(OpenError& error) {
 }
 
 SqliteKvStore::~SqliteKvStore() {
+    // A batch still open when the store closes is saved, not dropped with the connection.
+    if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
     for (sqlite3_stmt* s : {_get, _set, _delete, _clear})
         sqlite3_finalize(s);
     sqlite3_close(_db);
@@ -270,6 +275,22 @@ void SqliteKvStore::remove(const std::string& key) {
 
 void SqliteKvStore::clear() {
     runWrite(_clear, "every key", "deleting");
+}
+
+void SqliteKvStore::beginBatch() {
+    if (_batchDepth++ > 0) return;
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        log("UserDefault: cannot start a batch (%s); its values are saved one by one",
+            sqlite3_errmsg(_db));
+}
+
+void SqliteKvStore::endBatch() {
+    if (_batchDepth == 0 || --_batchDepth > 0) return;
+    if (sqlite3_get_autocommit(_db)) return; // the batch never started: already saved
+    if (sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        log("UserDefault: saving a batch failed (%s)", sqlite3_errmsg(_db));
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 bool exists(const std::string& path) {
