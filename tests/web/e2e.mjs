@@ -163,6 +163,64 @@ function starsShown(st, itemKey) {
   return [1, 2, 3].filter((k) => st.nodes[`${itemKey}/star${k}`]?.shown).length;
 }
 
+// The game's rule for its design area: the 720 x 1280 base scaled to the frame's shape.
+function fitDesign([w, h]) {
+  const s = Math.max(720 / w, 1280 / h);
+  return [w * s, h * s];
+}
+
+// The canvas's drawing buffer beside its CSS box and the page's pixel ratio.
+const canvasSize = () => page.evaluate(() => {
+  const c = document.getElementById("canvas");
+  const box = c.getBoundingClientRect();
+  return { buffer: [c.width, c.height], css: [box.width, box.height], ratio: window.devicePixelRatio };
+});
+
+// After a resize, rotation or pixel-ratio change: the drawing buffer is the CSS box times the
+// pixel ratio, the design area has the frame's shape and fills it (no bars), and the game
+// goes on drawing something other than black. `overridden`: the pixel ratio was set through
+// the protocol, so the picture is taken that way too (Playwright's own screenshot would put
+// its page metrics back over it).
+async function checkShape(label, [cssW, cssH], ratio, overridden = false) {
+  const want = [Math.round(cssW * ratio), Math.round(cssH * ratio)];
+  const st = await waitFor(`the ${label} frame`, (s) => s.view.frame.join() === want.join() && s);
+  const canvas = await canvasSize();
+  if (canvas.ratio !== ratio || canvas.buffer.join() !== want.join() || canvas.css.join() !== [cssW, cssH].join())
+    fail(`${label}: canvas ${JSON.stringify(canvas)}, expected a ${want} buffer for ${cssW} x ${cssH} at ratio ${ratio}`);
+  const design = fitDesign(want);
+  if (Math.abs(st.view.design[0] - design[0]) > 0.02 || Math.abs(st.view.design[1] - design[1]) > 0.02 ||
+      st.view.viewport.join() !== `0,0,${want.join()}`)
+    fail(`${label}: the design area should fill the frame with ${design}: ${JSON.stringify(st.view)}`);
+  await waitFor(`frames drawn after the ${label} change`, (s) => s.frames > st.frames + 5 && s.drawCalls > 0);
+  await page.waitForTimeout(400); // screens slide and settle in their new places
+  const png = overridden
+    ? Buffer.from((await cdp.send("Page.captureScreenshot", { format: "png" })).data, "base64")
+    : await page.screenshot();
+  const look = await brightness(png);
+  if (look < 20) fail(`${label}: the picture is black (brightness ${look})`);
+  const file = path.join(outDir, `${String(++shot).padStart(2, "0")}-${label}.png`);
+  fs.writeFileSync(file, png);
+  console.log("screenshot", path.relative(process.cwd(), file));
+}
+
+// A tap on the game screen's pause button opens the pause dialog (after the interstitial it
+// may ask for); its continue button closes it again.
+async function pauseAndContinue(label) {
+  await tapNode("GameLayer/footer/btn_pause", `the pause button (${label})`);
+  const until = Date.now() + 8000;
+  while (!onScreen(await state(), "PauseLayer/dialog")) {
+    if (Date.now() > until) fail(`${label}: the pause button did not open the pause dialog`);
+    if (await page.evaluate(() => window.TilewendHost.cardShown())) {
+      await tap(centre());
+      await page.waitForFunction(() => !window.TilewendHost.cardShown(), null, { timeout: 5000 });
+    }
+    await page.waitForTimeout(100);
+  }
+  await page.waitForTimeout(500); // the dialog pops in
+  await tapNode("PauseLayer/dialog/btn_continue", `the continue button (${label})`);
+  await waitFor(`the pause dialog closing (${label})`, (st) => !onScreen(st, "PauseLayer/dialog"));
+}
+
 try {
   // The game's data cannot be fetched: the page says so instead of loading forever.
   await context.route("**/tilewend.data", (route) => route.abort());
@@ -252,8 +310,30 @@ try {
   const step = [[-1, 0], [1, 0], [0, -1], [0, 1]]; // d: 0 left, 1 right, 2 up, 3 down
   await waitFor("the board", (st) => st.board && st.board.shown && onScreen(st, "GameLayer/board"));
   await page.waitForTimeout(600); // the game screen settles
-  const board = (await state()).board;
   await screenshot("level1");
+
+  // Mid-level the phone turns on its side, the page takes a tablet's shapes, upright and
+  // turned, then the phone's again, first at its own pixel ratio, then at 3 and back at 2.
+  // Every time the game fills the new shape, keeps drawing, and a tap on pause lands on the
+  // pause button.
+  const phone = page.viewportSize();
+  for (const [label, size] of [["phone-landscape", { width: phone.height, height: phone.width }],
+    ["tablet-upright", { width: 768, height: 1024 }], ["tablet-landscape", { width: 1024, height: 768 }],
+    ["phone-portrait-again", phone]]) {
+    await page.setViewportSize(size);
+    await checkShape(label, [size.width, size.height], 2);
+    await pauseAndContinue(label);
+  }
+  // Playwright cannot change a page's pixel ratio; the protocol can. Its override stays until
+  // cleared before the next resize (it would hide Playwright's).
+  const setRatio = (ratio) => cdp.send("Emulation.setDeviceMetricsOverride",
+    { width: phone.width, height: phone.height, deviceScaleFactor: ratio, mobile: true });
+  await setRatio(3);
+  await checkShape("phone-ratio-3", [phone.width, phone.height], 3, true);
+  await pauseAndContinue("pixel ratio 3");
+  await setRatio(2);
+  await checkShape("phone-ratio-2", [phone.width, phone.height], 2, true);
+  const board = (await state()).board;
   let runStart = 0;
   for (const [k, m] of moves.entries()) {
     const from = board.cells[m.x * 4 + m.y];
@@ -344,6 +424,7 @@ try {
 
   // A tablet held upright: at launch the design area fits its frame (1536 x 2048 pixels) by
   // the game's rule, 960 x 1280.
+  await cdp.send("Emulation.clearDeviceMetricsOverride");
   await page.setViewportSize({ width: 768, height: 1024 });
   await page.reload();
   await loadGame("tablet");
@@ -352,14 +433,10 @@ try {
     fail(`a 1536 x 2048 frame should give a 960 x 1280 design area: ${JSON.stringify(tablet)}`);
   await page.waitForTimeout(300);
   await screenshot("tablet");
-  // Turned on its side: the whole design area stays in view, centred, and input still lands
-  // where things are drawn: this time a mouse clicks play, then the card, then world 1.
+  // Turned on its side: the design area takes the turned shape, and input still lands where
+  // things are drawn: this time a mouse clicks play, then the card, then world 1.
   await page.setViewportSize({ width: 1024, height: 768 });
-  const turned = await waitFor("the turned frame", (st) => st.view.frame[0] === 2048 && st.view);
-  if (turned.design.join() !== "960,1280" || turned.viewport.join() !== "448,0,1152,1536")
-    fail(`the turned tablet shows ${JSON.stringify(turned)}`);
-  await page.waitForTimeout(300);
-  await screenshot("tablet-turned");
+  await checkShape("tablet-turned", [1024, 768], 2);
   const playTurned = (await state()).nodes["HomeLayer/btn_play"].css;
   await page.mouse.click(playTurned[0], playTurned[1]);
   await page.waitForFunction(() => window.TilewendHost.cardShown() === "Ad break", null, { timeout: 5000 });

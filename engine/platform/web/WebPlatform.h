@@ -13,12 +13,12 @@ struct WebOptions {
     std::string title = "Tilewend";
     std::string canvas = "#canvas"; // CSS selector of the page's canvas
     // What a resize or rotation after the launch does to the design area (the launch itself
-    // fits it to the page's real viewport). Off (the default, as on the desktop): the design
-    // area stays and is fitted into the new canvas with the view's policy, centred, with bars
-    // where the shapes differ; the screens lay themselves out from the window size when they
-    // are built, so a design area changed under them would leave them off-centre with their
-    // backdrops short. On: the design area is refitted with fitDesignToFrame and designBase.
-    bool refitDesignOnResize = false;
+    // fits it to the page's real viewport). On (the default, as on the desktop): the design
+    // area is refitted with fitDesignToFrame and designBase, so the page keeps a show-all area
+    // of its own shape without bars; the view sends kEventDesignSizeChanged and the game
+    // places its screens anew. Off: the design area stays and is fitted into the new canvas
+    // with the view's policy, centred, with bars where the shapes differ.
+    bool refitDesignOnResize = true;
     Size designBase{720, 1280};
 };
 
