@@ -271,10 +271,7 @@ bool Font::place(Glyph& g, const std::vector<uint8_t>& alpha) {
         while (_shelfY + h > newH && newH < kMaxAtlasH)
             newH *= 2;
         if (_shelfY + h > newH) return false;
-        // Growing downwards keeps every placed glyph where it is.
-        std::vector<uint8_t> grown(size_t(atlasW) * newH * 4, 0);
-        std::copy(_texture->getPixels().begin(), _texture->getPixels().end(), grown.begin());
-        _texture->updateRGBA(grown.data(), atlasW, newH);
+        _texture->extendRows(newH); // growing downwards keeps every placed glyph where it is
     }
     g.atlasX = _shelfX + 1;
     g.atlasY = _shelfY + 1;

@@ -52,6 +52,13 @@ void Texture2D::updateRGBA(const uint8_t* rgba, int width, int height) {
     ++_version;
 }
 
+void Texture2D::extendRows(int height) {
+    if (height <= _height) return;
+    _pixels.resize(size_t(_width) * size_t(height) * 4, 0);
+    _height = height;
+    ++_version;
+}
+
 void Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > _width || y + h > _height) return;
     for (int row = 0; row < h; ++row)

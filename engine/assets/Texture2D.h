@@ -32,6 +32,9 @@ class Texture2D : public Ref {
 
     // Replaces the pixels (same or new size); the renderer re-uploads when the version moves.
     void updateRGBA(const uint8_t* rgba, int width, int height);
+    // Adds transparent rows at the bottom, keeping every pixel where it is (a glyph atlas
+    // growing downwards). Smaller heights are ignored.
+    void extendRows(int height);
     // Changes one rectangle of the pixels in place (a glyph atlas gaining glyphs).
     void updateRegion(int x, int y, int w, int h, const uint8_t* rgba);
     unsigned getVersion() const { return _version; }
