@@ -163,6 +163,11 @@ void BRIXBaseScene::regGameEv() {
     touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    // A touch the platform takes back (focus lost, window resized, the browser's cancel)
+    // must not leave a dragged tile between two cells.
+    touchListener->onTouchCancelled = [this](Touch*, Event*) {
+        if (gameLayer) gameLayer->onTouchCancel();
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         touchListener, this);
     videoListener = XRGameEvCenter::registerEvent(

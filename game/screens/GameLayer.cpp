@@ -276,6 +276,10 @@ void GameLayer::onTouchMove(const Vec2& point) {
     if (tileMatrix && isOverBoard(point)) tileMatrix->onTouchMove(point);
 }
 
+void GameLayer::onTouchCancel() {
+    if (tileMatrix) tileMatrix->onTouchLost();
+}
+
 void GameLayer::onTouchEnd(const Vec2& point) {
     if (!tileMatrix) return;
     if (isOverBoard(point))

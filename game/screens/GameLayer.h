@@ -31,6 +31,8 @@ class GameLayer : public BRIXLayerBase {
     void onTouchBegin(const tw::Vec2& point) override;
     void onTouchMove(const tw::Vec2& point) override;
     void onTouchEnd(const tw::Vec2& point) override;
+    // The touch was taken back by the platform: a held tile goes home.
+    void onTouchCancel();
     void initial() override;
     // Starts a level: counters reset, a fresh board, undo and redo dimmed, screen shown.
     virtual void enter(GameStage stage, int levelId, int level);

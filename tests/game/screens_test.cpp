@@ -13,6 +13,9 @@
 #include "game/app/XRGameMgr.h"
 #include "game/app/XRResourceUtil.h"
 #include "game/level/BRIXLvData.h"
+#include "game/screens/GameLayer.h"
+#include "game/board/TileMatrix.h"
+#include "engine/events/EventDispatcher.h"
 #include "game/screens/OverLayer.h"
 #include "game/screens/StageLayer.h"
 #include "game/services/XRDataUser.h"
@@ -172,6 +175,38 @@ TEST_F(Screens, TouchesReachTheGameOnlyOnceALevelStarted) {
     EXPECT_FALSE(main->onTouchBegan(&touch, nullptr));
     XRGameMgr::getInstance()->startGame();
     EXPECT_TRUE(main->onTouchBegan(&touch, nullptr));
+}
+
+// A drag the platform takes back (the window lost focus, or was resized) puts its tile home.
+TEST_F(Screens, ACancelledTouchPutsAHeldTileBackInItsCell) {
+    GameLayer* game = main->getGameLayer();
+    ASSERT_NE(game, nullptr);
+    game->enter(0, 1, 1);
+    frames(2);
+    TileMatrix* board = game->getTileMatrix();
+    ASSERT_NE(board, nullptr);
+    EventDispatcher* touches = Director::getInstance()->getEventDispatcher();
+    // Find a tile that follows the finger towards an empty neighbour.
+    const Vec2 steps[4] = {{-30, 0}, {30, 0}, {0, 30}, {0, -30}};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            TileSprite* tile = board->getTile(i, j);
+            if (!tile) continue;
+            const Vec2 home = tile->getPosition();
+            const Vec2 at = board->convertToWorldSpace(board->getPosByIndex(i, j));
+            for (const Vec2& step : steps) {
+                touches->touchBegan(at);
+                touches->touchMoved(at + step);
+                const bool followed = tile->getPosition() != home;
+                touches->touchCancelled(at + step);
+                if (!followed) continue;
+                EXPECT_EQ(tile->getPosition(), home);
+                EXPECT_EQ(board->getTile(i, j), tile);
+                EXPECT_EQ(board->getTouchedTile(), nullptr);
+                return;
+            }
+        }
+    FAIL() << "no tile of level 1 could be dragged";
 }
 
 } // namespace

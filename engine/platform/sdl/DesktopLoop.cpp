@@ -117,6 +117,7 @@ class DesktopEvents {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            end(_last, true); // the button's release would go to another window
             setBackground(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
