@@ -3,6 +3,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Director.h"
 #include "game/app/HelloWorld.h"
 #include "game/host/HostCallbacks.h"
@@ -33,11 +34,7 @@ void GameApp::initGLContextAttrs() {
 }
 
 tw::Size GameApp::designSizeForFrame(const tw::Size& frame) {
-    if (frame.width <= 0 || frame.height <= 0) return {kDesignWidth, kDesignHeight};
-    float rX = kDesignWidth / frame.width;
-    float rY = kDesignHeight / frame.height;
-    float s = rX < rY ? rY : rX;
-    return {frame.width * s, frame.height * s};
+    return tw::fitDesignToFrame(frame, {kDesignWidth, kDesignHeight});
 }
 
 bool GameApp::applicationDidFinishLaunching() {

@@ -13,13 +13,6 @@
 
 namespace tw {
 
-Size fitDesignToFrame(const Size& frame, const Size& base) {
-    if (frame.width <= 0 || frame.height <= 0) return base;
-    const float rX = base.width / frame.width, rY = base.height / frame.height;
-    const float s = rX < rY ? rY : rX;
-    return Size(frame.width * s, frame.height * s);
-}
-
 struct HeadlessHost::Impl {
     SdlGLView* view = nullptr; // retained
 

@@ -31,13 +31,6 @@ EM_JS(void, tw_web_start_failed, (const char* reason), {
 
 namespace tw {
 
-Size fitDesignToFrame(const Size& frame, const Size& base) {
-    if (frame.width <= 0 || frame.height <= 0) return base;
-    const float rx = base.width / frame.width, ry = base.height / frame.height;
-    const float s = rx < ry ? ry : rx;
-    return Size(frame.width * s, frame.height * s);
-}
-
 namespace {
 
 // The page's input and lifecycle turned into the engine's calls. The mouse and the first
