@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kPad = 2; // empty pixels around each glyph so filtering never bleeds
 constexpr int kMaxAtlasH = 4096;
+constexpr int kFirstAtlasH = 32;
 // The built-in font is stb_easy_font's 12-unit-high line: caps stand 7 units tall.
 constexpr float kEasyLine = 12, kEasyBaseline = 7;
 
@@ -255,7 +256,9 @@ bool Font::place(Glyph& g, const std::vector<uint8_t>& alpha) {
     if (g.width == 0 || g.height == 0) return true;
     const int atlasW = _pixelSize > 64 ? 1024 : 512;
     if (!_texture) {
-        _texture = Texture2D::createWithRGBA(nullptr, atlasW, 128);
+        // A screen uses dozens of font sizes, most for a few glyphs: start with one shelf's
+        // worth of rows and let the atlas grow (growing only adds rows).
+        _texture = Texture2D::createWithRGBA(nullptr, atlasW, kFirstAtlasH);
         _texture->retain();
     }
     const int w = g.width + kPad, h = g.height + kPad;

@@ -195,14 +195,15 @@ def captioned(label, x, y):
 
 def home_layer():
     # A short demonstration track under the logo: start, two straights and the goal, with
-    # the marble waiting and a star on the way.
+    # the marble waiting and a star on the way. Its tiles are the main sheet's copies, so the
+    # first screen draws from one sheet.
     tile_s, step = 0.75, 99
     x0 = CX - 1.5 * step
     deco = [
-        sprite("tile1", "tile/b_start02.png", (x0, 0), scale=[tile_s, tile_s]),
-        sprite("tile2", "tile/b_normal05.png", (x0 + step, 0), scale=[tile_s, tile_s]),
-        sprite("tile3", "tile/b_normal05.png", (x0 + 2 * step, 0), scale=[tile_s, tile_s]),
-        sprite("tile4", "tile/b_goal02.png", (x0 + 3 * step, 0), scale=[tile_s, tile_s]),
+        sprite("tile1", "ui/home_b_start02.png", (x0, 0), scale=[tile_s, tile_s]),
+        sprite("tile2", "ui/home_b_normal05.png", (x0 + step, 0), scale=[tile_s, tile_s]),
+        sprite("tile3", "ui/home_b_normal05.png", (x0 + 2 * step, 0), scale=[tile_s, tile_s]),
+        sprite("tile4", "ui/home_b_goal02.png", (x0 + 3 * step, 0), scale=[tile_s, tile_s]),
         sprite("star", "res/3star_medium.png", (x0 + 2 * step, 0), scale=[0.8, 0.8]),
         sprite("ball", "res/ball00.png", (x0, 0), scale=[0.85, 0.85]),
     ]

@@ -12,6 +12,7 @@ std::vector<SheetArt> catalog() {
     addUiFrames(sheets[2].frames);
     addButtonFrames(sheets[2].frames);
     addBoardPieceFrames(sheets[2].frames);
+    addHomeTrackFrames(sheets[2].frames);
     return sheets;
 }
 

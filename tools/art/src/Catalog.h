@@ -24,6 +24,7 @@ std::vector<SheetArt> catalog();
 
 // The pieces of each sheet (Pieces.cpp, Ui.cpp, Buttons.cpp).
 void addTileFrames(std::vector<FrameArt>& out);
+void addHomeTrackFrames(std::vector<FrameArt>& out); // copies of three tiles for the home screen
 void addGuideFrames(std::vector<FrameArt>& out);
 void addBoardPieceFrames(std::vector<FrameArt>& out); // star, ball
 void addUiFrames(std::vector<FrameArt>& out);

@@ -275,45 +275,70 @@ void drawGuide(cairo_t* cr, Piece p) {
 
 } // namespace
 
-void addTileFrames(std::vector<FrameArt>& out) {
-    struct Row {
-        const char* stem;
-        int n;
-        Material m;
-        Piece p;
-        Feature f;
-    };
+namespace {
+
+struct TileRow {
+    const char* stem;
+    int n;
+    Material m;
+    Piece p;
+    Feature f;
+    uint32_t seed; // the wood grain's noise
+};
+
+const std::vector<TileRow>& tileRows() {
     using S = Shape;
-    const Row rows[] = {
-        {"tile/b_normal", 0, Material::Maple, {S::Curve, 1}, Feature::None},
-        {"tile/b_normal", 1, Material::Maple, {S::Curve, 0}, Feature::None},
-        {"tile/b_normal", 2, Material::Maple, {S::Curve, 2}, Feature::None},
-        {"tile/b_normal", 3, Material::Maple, {S::Curve, 3}, Feature::None},
-        {"tile/b_normal", 4, Material::Maple, {S::Straight, 1}, Feature::None},
-        {"tile/b_normal", 5, Material::Maple, {S::Straight, 0}, Feature::None},
-        {"tile/b_normal", 6, Material::Maple, {S::Blank, 0}, Feature::None},
-        {"tile/b_lock", 0, Material::Slate, {S::Straight, 1}, Feature::None},
-        {"tile/b_lock", 1, Material::Slate, {S::Blank, 0}, Feature::None},
-        {"tile/b_lock", 2, Material::Slate, {S::Straight, 0}, Feature::None},
-        {"tile/b_lock", 3, Material::Slate, {S::Curve, 3}, Feature::None},
-        {"tile/b_lock", 4, Material::Slate, {S::Curve, 2}, Feature::None},
-        {"tile/b_lock", 5, Material::Slate, {S::Curve, 0}, Feature::None},
-        {"tile/b_lock", 6, Material::Slate, {S::Curve, 1}, Feature::None},
-        {"tile/b_start", 0, Material::Maple, {S::End, 1}, Feature::Start},
-        {"tile/b_start", 1, Material::Maple, {S::End, 3}, Feature::Start},
-        {"tile/b_start", 2, Material::Maple, {S::End, 0}, Feature::Start},
-        {"tile/b_start", 3, Material::Maple, {S::End, 2}, Feature::Start},
-        {"tile/b_goal", 0, Material::Maple, {S::End, 1}, Feature::Goal},
-        {"tile/b_goal", 1, Material::Maple, {S::End, 0}, Feature::Goal},
-        {"tile/b_goal", 2, Material::Maple, {S::End, 2}, Feature::Goal},
-        {"tile/b_goal", 3, Material::Maple, {S::End, 3}, Feature::Goal},
-    };
-    uint32_t seed = 11;
-    for (const Row& r : rows) {
-        seed += 7;
-        out.push_back({numbered(r.stem, r.n), kTile, kTile,
-                       [r, seed](cairo_t* cr) { drawTile(cr, r.m, r.p, r.f, seed); }});
-    }
+    static const std::vector<TileRow> rows = [] {
+        std::vector<TileRow> r = {
+            {"tile/b_normal", 0, Material::Maple, {S::Curve, 1}, Feature::None, 0},
+            {"tile/b_normal", 1, Material::Maple, {S::Curve, 0}, Feature::None, 0},
+            {"tile/b_normal", 2, Material::Maple, {S::Curve, 2}, Feature::None, 0},
+            {"tile/b_normal", 3, Material::Maple, {S::Curve, 3}, Feature::None, 0},
+            {"tile/b_normal", 4, Material::Maple, {S::Straight, 1}, Feature::None, 0},
+            {"tile/b_normal", 5, Material::Maple, {S::Straight, 0}, Feature::None, 0},
+            {"tile/b_normal", 6, Material::Maple, {S::Blank, 0}, Feature::None, 0},
+            {"tile/b_lock", 0, Material::Slate, {S::Straight, 1}, Feature::None, 0},
+            {"tile/b_lock", 1, Material::Slate, {S::Blank, 0}, Feature::None, 0},
+            {"tile/b_lock", 2, Material::Slate, {S::Straight, 0}, Feature::None, 0},
+            {"tile/b_lock", 3, Material::Slate, {S::Curve, 3}, Feature::None, 0},
+            {"tile/b_lock", 4, Material::Slate, {S::Curve, 2}, Feature::None, 0},
+            {"tile/b_lock", 5, Material::Slate, {S::Curve, 0}, Feature::None, 0},
+            {"tile/b_lock", 6, Material::Slate, {S::Curve, 1}, Feature::None, 0},
+            {"tile/b_start", 0, Material::Maple, {S::End, 1}, Feature::Start, 0},
+            {"tile/b_start", 1, Material::Maple, {S::End, 3}, Feature::Start, 0},
+            {"tile/b_start", 2, Material::Maple, {S::End, 0}, Feature::Start, 0},
+            {"tile/b_start", 3, Material::Maple, {S::End, 2}, Feature::Start, 0},
+            {"tile/b_goal", 0, Material::Maple, {S::End, 1}, Feature::Goal, 0},
+            {"tile/b_goal", 1, Material::Maple, {S::End, 0}, Feature::Goal, 0},
+            {"tile/b_goal", 2, Material::Maple, {S::End, 2}, Feature::Goal, 0},
+            {"tile/b_goal", 3, Material::Maple, {S::End, 3}, Feature::Goal, 0},
+        };
+        uint32_t seed = 11;
+        for (TileRow& row : r)
+            row.seed = seed += 7;
+        return r;
+    }();
+    return rows;
+}
+
+FrameArt tileFrame(const std::string& name, const TileRow& r) {
+    return {name, kTile, kTile, [r](cairo_t* cr) { drawTile(cr, r.m, r.p, r.f, r.seed); }};
+}
+
+} // namespace
+
+void addTileFrames(std::vector<FrameArt>& out) {
+    for (const TileRow& r : tileRows())
+        out.push_back(tileFrame(numbered(r.stem, r.n), r));
+}
+
+// The home screen's demonstration track draws these copies from the main sheet, so the
+// first screen needs no second sheet in video memory.
+void addHomeTrackFrames(std::vector<FrameArt>& out) {
+    for (const char* wanted : {"tile/b_start02.png", "tile/b_normal05.png", "tile/b_goal02.png"})
+        for (const TileRow& r : tileRows())
+            if (numbered(r.stem, r.n) == wanted)
+                out.push_back(tileFrame("ui/home_" + std::string(wanted + 5), r));
 }
 
 void addGuideFrames(std::vector<FrameArt>& out) {
