@@ -11,6 +11,10 @@
 
 // The image codecs stay private to this file so the tools may embed their own stb copies.
 #define STB_IMAGE_STATIC
+#define STBI_MAX_DIMENSIONS 16384 // kMaxSide
+// Every picture the game ships is a PNG. stb's other readers stay out: fuzzing found its JPEG
+// reader writing past a table on damaged input, and nothing here needs them.
+#define STBI_ONLY_PNG
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
@@ -20,6 +24,8 @@
 #include <stb/stb_image_write.h>
 
 namespace tw::image {
+
+static_assert(STBI_MAX_DIMENSIONS == kMaxSide);
 
 namespace {
 
@@ -50,9 +56,16 @@ bool decode(const uint8_t* bytes, size_t size, std::vector<uint8_t>& rgba, int& 
     }
     if (readSimplePng(bytes, size, &inflateExact, rgba, width, height)) return true;
     int channels = 0;
+    if (stbi_info_from_memory(bytes, int(size), &width, &height, &channels) &&
+        size_t(width) * size_t(height) > kMaxPixels) {
+        error = "picture too large (" + std::to_string(width) + " x " + std::to_string(height) + ")";
+        return false;
+    }
     stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
     if (!pixels) {
-        error = stbi_failure_reason() ? stbi_failure_reason() : "unknown image format";
+        // stb leaves the reason empty for some damage; a log line must still say something.
+        const char* why = stbi_failure_reason();
+        error = why && *why ? why : "damaged or unknown picture format";
         return false;
     }
     rgba.assign(pixels, pixels + size_t(width) * size_t(height) * 4);

@@ -6,7 +6,12 @@
 
 namespace tw::image {
 
-// Decodes PNG (or any format stb_image knows) to RGBA rows, top row first. On failure the
+// The largest picture the engine decodes: no texture is larger, and a few header bytes must
+// not make the game ask for gigabytes.
+constexpr int kMaxSide = 16384;
+constexpr size_t kMaxPixels = size_t(64) << 20;
+
+// Decodes a PNG to RGBA rows, top row first (other formats are refused). On failure the
 // reason goes to `error` and nothing is logged: callers decide how loud to be.
 bool decode(const uint8_t* bytes, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
             std::string& error);

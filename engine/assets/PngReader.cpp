@@ -1,5 +1,7 @@
 #include "engine/assets/PngReader.h"
 
+#include "engine/assets/Image.h"
+
 #include <cstring>
 
 #if defined(__linux__)
@@ -15,9 +17,6 @@ namespace tw::image {
 namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-// Larger images are left to the general decoder, which has its own limits.
-constexpr uint32_t kMaxSide = 16384;
-constexpr size_t kMaxPixels = size_t(64) << 20;
 
 uint32_t be32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -35,7 +34,8 @@ bool parseHeader(const uint8_t* d, uint32_t len, Header& h) {
     const uint8_t depth = d[8], colour = d[9];
     if (depth != 8 || (colour != 2 && colour != 6)) return false;
     if (d[10] != 0 || d[11] != 0 || d[12] != 0) return false; // method, filter, interlace
-    if (h.width == 0 || h.height == 0 || h.width > kMaxSide || h.height > kMaxSide) return false;
+    if (h.width == 0 || h.height == 0 || h.width > uint32_t(kMaxSide) || h.height > uint32_t(kMaxSide))
+        return false;
     if (size_t(h.width) * h.height > kMaxPixels) return false;
     h.channels = colour == 6 ? 4 : 3;
     return true;

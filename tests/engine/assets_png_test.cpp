@@ -194,7 +194,15 @@ TEST(PngReader, DamageIsRefusedAndReported) {
         png[16 + 7] = 7; // height 6 -> 7: the stream is a row short
         return png;
     };
+    auto hugeHeader = [&] {
+        Bytes png = good;
+        for (int k : {16, 20}) { // width and height: 16000 each, a gigabyte of pixels
+            png[k] = 0, png[k + 1] = 0, png[k + 2] = 0x3e, png[k + 3] = 0x80;
+        }
+        return png;
+    };
     const std::pair<const char*, Bytes> damaged[] = {
+        {"larger than any texture", hugeHeader()},
         {"cut in the image data", Bytes(good.begin(), good.begin() + good.size() / 2)},
         {"unknown row filter", badFilter()},
         {"height beyond the data", tallerThanData()},
@@ -208,6 +216,9 @@ TEST(PngReader, DamageIsRefusedAndReported) {
         std::string error;
         EXPECT_FALSE(image::decode(png.data(), png.size(), out, w, h, error));
         EXPECT_FALSE(error.empty());
+        if (std::string(what) == "larger than any texture") { // refused before any allocation
+            EXPECT_NE(error.find("too large"), std::string::npos) << error;
+        }
     }
 }
 

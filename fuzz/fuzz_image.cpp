@@ -1,0 +1,22 @@
+// libFuzzer target: picture files (the sheets' PNGs, particle textures) on any bytes, through
+// the engine's decoder: the quick PNG path first, the general decoder for everything else. A
+// decoded picture must be as large as it says; a refused one must say why.
+
+#include "FuzzSupport.h"
+#include "engine/assets/Image.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    std::string error;
+    if (tw::image::decode(data, size, rgba, w, h, error)) {
+        if (w <= 0 || h <= 0 || rgba.size() != size_t(w) * size_t(h) * 4) std::abort();
+    } else if (error.empty()) {
+        std::abort();
+    }
+    return 0;
+}
