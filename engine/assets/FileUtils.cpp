@@ -103,6 +103,10 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
     return text;
 }
 
+bool FileUtils::readFile(const std::string& path, std::vector<unsigned char>& out) {
+    return readWhole(path, out);
+}
+
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
     std::string path = fullPathForFilename(filename);
     std::vector<unsigned char> data;

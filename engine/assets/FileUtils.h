@@ -29,6 +29,9 @@ public:
     // The whole file; "" and one log line when it is missing or unreadable.
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
+    // A whole file by its full path, with no lookup: it touches no shared state, so worker
+    // threads may call it. False when it cannot be opened or read to its end.
+    static bool readFile(const std::string& path, std::vector<unsigned char>& out);
 
     // Folder for per-user writable data (the save store lives here). Tests override it.
     std::string getWritablePath() const;

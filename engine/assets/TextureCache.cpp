@@ -4,7 +4,6 @@
 #include "engine/assets/Image.h"
 #include "engine/base/Log.h"
 
-#include <cstdio>
 
 namespace tw {
 
@@ -43,16 +42,9 @@ struct TextureCache::Decoded {
 
 std::shared_ptr<TextureCache::Decoded> TextureCache::readAndDecode(const std::string& path) {
     auto out = std::make_shared<Decoded>();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
-    out->found = true;
     std::vector<uint8_t> bytes;
-    uint8_t chunk[1 << 16];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    if (std::ferror(f)) bytes.clear(); // reported below as an empty file
-    std::fclose(f);
+    out->found = FileUtils::readFile(path, bytes); // an unreadable file counts as missing
+    if (!out->found) return out;
     if (!image::decode(bytes.data(), bytes.size(), out->rgba, out->width, out->height, out->error))
         out->rgba.clear();
     return out;
