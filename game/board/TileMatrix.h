@@ -4,7 +4,7 @@
 #include "engine/scene/Node.h"
 #include "game/board/AMove.h"
 #include "game/board/TileSprite.h"
-#include "game/board/TrackRules.h"
+#include "game/core/TrackRules.h"
 #include "game/level/LevelTypes.h"
 
 #include <string>

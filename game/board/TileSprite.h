@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Sprite.h"
-#include "game/board/TrackRules.h"
+#include "game/core/TrackRules.h"
 #include "game/level/LevelTypes.h"
 
 #include <string>

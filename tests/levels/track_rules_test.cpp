@@ -1,7 +1,7 @@
 #include "Level.h"
 #include "Rng.h"
 #include "TrackBoard.h"
-#include "game/board/TrackRules.h"
+#include "game/core/TrackRules.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // game's path check run directly on the packed word.
 
 #include "Packed.h"
-#include "game/board/TrackRules.h"
+#include "game/core/TrackRules.h"
 
 #include <array>
 #include <cstdint>
