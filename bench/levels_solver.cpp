@@ -1,18 +1,23 @@
-// Solver throughput: the packed-board search beside a plain std::unordered_set search of the
-// same boards, then the wall time of generating and of verifying the whole level file.
+// Solver throughput against the searches a user would write with the standard library, each
+// pair measured in the same run and interleaved (project, plain, project, plain, ...) so that
+// load on the machine hits both alike; medians are reported. Then the wall time of generating
+// and of verifying the whole level file.
+//
+//   bench_levels_solver [--runs N] [--depth D] [--skip-files]
 
 #include "Generator.h"
 #include "LevelFile.h"
 #include "Solver.h"
 #include "Verifier.h"
 
-#include <benchmark/benchmark.h>
-
-#include <array>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <queue>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -28,119 +33,140 @@ const lv::LevelFile& levels() {
     return f;
 }
 
-// The straightforward search: a board is an array of cells, slides are found by looking at
-// each cell's four neighbours, the path check is the shared walk, seen boards go into a
-// std::unordered_set keyed by the same 64-bit packing.
-int plainSearch(const lv::Level& level, uint64_t& states) {
-    struct Node {
-        std::array<lv::Cell, 16> cells;
-        int depth;
-    };
-    auto key = [](const std::array<lv::Cell, 16>& c) {
-        uint64_t k = 0;
-        for (int i = 0; i < 16; ++i)
-            k |= uint64_t(lv::tileClass(c[i].t, c[i].a)) << (4 * i);
-        return k;
-    };
-    std::unordered_set<uint64_t> seen;
-    std::queue<Node> queue;
-    seen.insert(key(level.cells));
-    queue.push({level.cells, 0});
-    while (!queue.empty()) {
-        Node n = queue.front();
-        queue.pop();
-        for (int c = 0; c < 16; ++c) {
-            if (n.cells[c].t == TileNone || n.cells[c].isFix) continue;
-            for (int d = 0; d < 4; ++d) {
-                std::array<lv::Cell, 16> next = n.cells;
-                if (!lv::applyMove(next, lv::Move{c / 4, c % 4, d})) continue;
-                if (!seen.insert(key(next)).second) continue;
-                if (lv::cellsComplete(next)) {
-                    states = seen.size();
-                    return n.depth + 1;
-                }
-                queue.push({next, n.depth + 1});
+double seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The breadth-first layers as one writes them with the standard library: the packed boards
+// and the same slide generator, a std::unordered_set of every board seen, a vector per layer.
+std::vector<uint64_t> plainLayerCounts(uint64_t start, int maxDepth) {
+    std::vector<uint64_t> counts;
+    std::unordered_set<uint64_t> seen{start};
+    std::vector<uint64_t> frontier{start}, next;
+    for (int d = 0; !frontier.empty(); ++d) {
+        counts.push_back(frontier.size());
+        if (d == maxDepth) break;
+        next.clear();
+        for (uint64_t s : frontier)
+            lv::forEachSlide(s, 0, [&](uint64_t n, lv::Slide) {
+                if (seen.insert(n).second) next.push_back(n);
+            });
+        frontier.swap(next);
+    }
+    return counts;
+}
+
+// A level proof as one writes it: the same packed boards, slides and path check on each new
+// board, the first complete board ends the search.
+int plainSolve(uint64_t start, const lv::TrackRules& rules, uint64_t& states) {
+    std::unordered_set<uint64_t> seen{start};
+    std::vector<uint64_t> frontier{start}, next;
+    for (int d = 0; !frontier.empty(); ++d) {
+        next.clear();
+        for (uint64_t s : frontier) {
+            bool done = false;
+            lv::forEachSlide(s, rules.fixedBits, [&](uint64_t n, lv::Slide) {
+                if (done || !seen.insert(n).second) return;
+                done = rules.isComplete(n);
+                next.push_back(n);
+            });
+            if (done) {
+                states = seen.size();
+                return d + 1;
             }
         }
+        frontier.swap(next);
     }
     states = seen.size();
     return -1;
 }
 
-int packedSearch(const lv::Level& level, uint64_t& states) {
-    const lv::TrackRules rules = lv::levelRules(level);
+int packedSolve(uint64_t start, const lv::TrackRules& rules, uint64_t& states) {
     const auto r = lv::solveForward(
-        lv::packBoard(level), rules.fixedBits, [&](uint64_t s) { return rules.isComplete(s); },
-        1u << 26);
+        start, rules.fixedBits, [&](uint64_t s) { return rules.isComplete(s); }, 1u << 26);
     states = r.states;
     return r.optimum;
 }
 
-template <int (*Search)(const lv::Level&, uint64_t&)> void BM_Solve(benchmark::State& st) {
-    uint64_t total = 0;
-    for (auto _ : st) {
+uint64_t sum(const std::vector<uint64_t>& v) {
+    uint64_t s = 0;
+    for (uint64_t x : v)
+        s += x;
+    return s;
+}
+
+// Runs project and plain alternately; each returns the states it handled. Prints both medians
+// in states per second and their ratio.
+void compare(const char* what, int runs, const std::function<uint64_t()>& project,
+             const std::function<uint64_t()>& plain) {
+    std::vector<double> a, b;
+    for (int k = 0; k < runs; ++k) {
+        auto t0 = std::chrono::steady_clock::now();
+        const double na = static_cast<double>(project());
+        a.push_back(na / seconds(t0));
+        t0 = std::chrono::steady_clock::now();
+        const double nb = static_cast<double>(plain());
+        b.push_back(nb / seconds(t0));
+    }
+    const double ma = median(a), mb = median(b);
+    std::printf("%s: project %.3g states/s, plain unordered_set %.3g states/s, ratio %.1fx "
+                "(medians of %d interleaved runs; ratios %.1f..%.1fx)\n",
+                what, ma, mb, ma / mb, runs, *std::min_element(a.begin(), a.end()) / mb,
+                *std::max_element(a.begin(), a.end()) / mb);
+    std::fflush(stdout);
+}
+
+bool fifteenBenchmark(int runs, int depth) {
+    const uint64_t start = lv::fifteenSorted();
+    const auto expect = plainLayerCounts(start, depth);
+    if (lv::layerCounts({start}, 0, depth) != expect) {
+        std::printf("fifteen puzzle layer counts differ between the searches\n");
+        return false;
+    }
+    std::printf("fifteen puzzle to depth %d: %llu boards\n", depth,
+                static_cast<unsigned long long>(sum(expect)));
+    char what[64];
+    std::snprintf(what, sizeof what, "fifteen puzzle layers, depth %d", depth);
+    compare(
+        what, runs, [&] { return sum(lv::layerCounts({start}, 0, depth)); },
+        [&] { return sum(plainLayerCounts(start, depth)); });
+    return true;
+}
+
+bool levelBenchmark(int runs) {
+    auto all = [](int (*search)(uint64_t, const lv::TrackRules&, uint64_t&)) {
+        uint64_t total = 0;
         for (int k : kBoards) {
+            const lv::Level& level = levels().levels[k];
             uint64_t n = 0;
-            benchmark::DoNotOptimize(Search(levels().levels[k], n));
+            search(lv::packBoard(level), lv::levelRules(level), n);
             total += n;
         }
-    }
-    st.counters["states/s"] =
-        benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
-}
-
-void BM_PackedSolver(benchmark::State& st) {
-    BM_Solve<packedSearch>(st);
-}
-void BM_PlainUnorderedSet(benchmark::State& st) {
-    BM_Solve<plainSearch>(st);
-}
-BENCHMARK(BM_PackedSolver)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainUnorderedSet)->Unit(benchmark::kMillisecond);
-
-double seconds(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// Both searches must agree before their speeds mean anything.
-bool sameOptima() {
+        return total;
+    };
+    // Both searches must agree before their speeds mean anything.
     for (int k : kBoards) {
+        const lv::Level& level = levels().levels[k];
         uint64_t a, b;
-        if (packedSearch(levels().levels[k], a) != plainSearch(levels().levels[k], b)) {
+        if (packedSolve(lv::packBoard(level), lv::levelRules(level), a) !=
+            plainSolve(lv::packBoard(level), lv::levelRules(level), b)) {
             std::printf("optimum of level %d differs between the searches\n", k + 1);
             return false;
         }
     }
+    compare(
+        "level proofs, ten late levels", runs, [&] { return all(packedSolve); },
+        [&] { return all(plainSolve); });
     return true;
 }
 
-void throughputRatio() {
-    auto rate = [](int (*search)(const lv::Level&, uint64_t&)) {
-        uint64_t total = 0;
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int k : kBoards) {
-            uint64_t n = 0;
-            search(levels().levels[k], n);
-            total += n;
-        }
-        return static_cast<double>(total) / seconds(t0);
-    };
-    const double packed = rate(packedSearch), plain = rate(plainSearch);
-    std::printf("states/s per core: packed %.3g, plain unordered_set %.3g, ratio %.1fx\n", packed,
-                plain, packed / plain);
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    if (levels().levels.size() != static_cast<size_t>(lv::kLevelCount)) {
-        std::printf("cannot read %s/lv.json\n", TW_ASSETS_DIR);
-        return 1;
-    }
-    if (!sameOptima()) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    throughputRatio();
+void fileBenchmark() {
     auto t0 = std::chrono::steady_clock::now();
     const lv::GenResult gen = lv::generateLevels(lv::kShippedSeed, lv::kLevelCount, 2);
     std::printf("generate: %zu levels in %.2f s on 2 threads\n", gen.levels.size(), seconds(t0));
@@ -150,5 +176,30 @@ int main(int argc, char** argv) {
     const auto problems = lv::verifyFile(levels(), opt);
     std::printf("verify: %zu levels in %.2f s on 2 threads, %zu problems\n", levels().levels.size(),
                 seconds(t0), problems.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int runs = 5, depth = 21;
+    bool files = true;
+    for (int k = 1; k < argc; ++k) {
+        if (!std::strcmp(argv[k], "--runs") && k + 1 < argc)
+            runs = std::clamp(std::atoi(argv[++k]), 1, 99);
+        else if (!std::strcmp(argv[k], "--depth") && k + 1 < argc)
+            depth = std::clamp(std::atoi(argv[++k]), 1, 22);
+        else if (!std::strcmp(argv[k], "--skip-files"))
+            files = false;
+        else {
+            std::printf("usage: %s [--runs N] [--depth D] [--skip-files]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (levels().levels.size() != static_cast<size_t>(lv::kLevelCount)) {
+        std::printf("cannot read %s/lv.json\n", TW_ASSETS_DIR);
+        return 1;
+    }
+    if (!fifteenBenchmark(runs, depth) || !levelBenchmark(runs)) return 1;
+    if (files) fileBenchmark();
     return 0;
 }
