@@ -2,16 +2,9 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "game/core/Direction.h"
 
 class TileSprite;
-
-// Direction of a committed slide. Not the order of TilePath (up, down, left, right).
-enum EnumDirection : int {
-    DirLeft = 0,  // to (i - 1, j)
-    DirRight = 1, // to (i + 1, j)
-    DirUp = 2,    // to (i, j - 1)
-    DirDown = 3,  // to (i, j + 1)
-};
 
 // One recorded slide: which tile went from which cell to which (column, row as floats).
 class AMove : public tw::Ref {

@@ -66,10 +66,11 @@ TileSprite* TileMatrix::getNextTile(TileSprite* tile, TilePath dir) {
 bool TileMatrix::CheckComplete() {
     ballRoute.clear();
     // The walk itself is the one the level tools prove levels with.
-    GridCell grid[4][4];
+    tw::core::Board grid;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            if (TileSprite* tile = tiles[i][j]) grid[i][j] = {tile->getTileT(), tile->getTileA()};
+            if (TileSprite* tile = tiles[i][j])
+                grid.at(i, j) = {tile->getTileT(), tile->getTileA()};
     std::vector<int> route;
     const bool complete = walkTrack(grid, &route);
     for (int cell : route)

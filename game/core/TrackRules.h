@@ -4,6 +4,8 @@
 // code, neighbour cells and the walk from the start tile that decides whether a board is
 // solved. No engine types here, so the solver proves levels with exactly the game's rules.
 
+#include "game/core/Board.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -133,31 +135,24 @@ constexpr TrackStep trackStep(const TileOpenings& o, TilePath dir) {
     return s;
 }
 
-struct GridCell {
-    int32_t t = 0;
-    int32_t a = 0;
-};
-
 // The board takes the last start and the last goal it meets while laying out the cells
 // column by column; -1 when there is none.
-inline int findLastKind(const GridCell (&cells)[4][4], int kind) {
+inline int findLastKind(const tw::core::Board& board, int kind) {
     int found = -1;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            if (cells[i][j].t == kind) found = i * 4 + j;
+    for (int cell = 0; cell < tw::core::kCellCount; ++cell)
+        if (board.cells[cell].kind == kind) found = cell;
     return found;
 }
 
-// The path check on a plain grid: cells[i][j], t == 0 empty. Appends the visited cells
-// (i * 4 + j) to route in travel order, including the tile where the walk fails, and returns
-// true when the goal tile is reached. A board without a start or goal, or a start without an
-// opening, is never complete.
-inline bool walkTrack(const GridCell (&cells)[4][4], std::vector<int>* route) {
-    const int start = findLastKind(cells, TileStart);
-    const int goal = findLastKind(cells, TileGoal);
+// The path check: appends the visited cells (i * 4 + j) to route in travel order, including
+// the tile where the walk fails, and returns true when the goal tile is reached. A board
+// without a start or goal, or a start without an opening, is never complete.
+inline bool walkTrack(const tw::core::Board& board, std::vector<int>* route) {
+    const int start = findLastKind(board, TileStart);
+    const int goal = findLastKind(board, TileGoal);
     if (start < 0 || goal < 0) return false;
     int ci = start / 4, cj = start % 4;
-    const TileOpenings so = tileOpenings(cells[ci][cj].t, cells[ci][cj].a);
+    const TileOpenings so = tileOpenings(board.at(ci, cj).kind, board.at(ci, cj).opening);
     if (route) route->push_back(start);
     if (so.count == 0) return false;
     TilePath dir = so.p[0];
@@ -166,9 +161,9 @@ inline bool walkTrack(const GridCell (&cells)[4][4], std::vector<int>* route) {
     for (int steps = 0; steps < 16; ++steps) {
         int ni, nj;
         if (!pathNeighbour(ci, cj, dir, ni, nj)) return false;
-        const GridCell& next = cells[ni][nj];
-        if (next.t == TileNone) return false;
-        const TileOpenings o = tileOpenings(next.t, next.a);
+        const tw::core::Cell& next = board.at(ni, nj);
+        if (next.kind == TileNone) return false;
+        const TileOpenings o = tileOpenings(next.kind, next.opening);
         if (o.count == 0) return false;
         const TrackStep s = trackStep(o, dir);
         if (route) route->push_back(ni * 4 + nj);

@@ -149,7 +149,7 @@ void LevelLayer::dealLvBtnClick(Ref* sender, screen::TouchType type) {
         return;
     }
     const int tag = button->getTag();
-    const int levelId = curGameStage * kLevelsPerWorldStride + tag;
+    const int levelId = tw::core::overallNumber({curGameStage, tag});
     log("level-->%d", levelId);
     if (!BRIXLvData::getInstance()->getLevel(levelId)) {
         log("level %d has no usable record; staying on the level select", levelId);

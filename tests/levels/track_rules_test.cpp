@@ -12,12 +12,12 @@ namespace {
 
 // A board drawn as 4 rows of 4 cells, each cell two characters "tA" (kind digit, code digit),
 // ".." for an empty cell, separated by spaces. Row j is line j, column i the i-th cell.
-void drawBoard(const char* const rows[4], GridCell (&g)[4][4]) {
+void drawBoard(const char* const rows[4], tw::core::Board& g) {
     for (int j = 0; j < 4; ++j) {
         const std::string r = rows[j];
         for (int i = 0; i < 4; ++i) {
             const char t = r[i * 3], a = r[i * 3 + 1];
-            g[i][j] = t == '.' ? GridCell{} : GridCell{t - '0', a - '0'};
+            g.at(i, j) = t == '.' ? tw::core::Cell{} : tw::core::Cell{t - '0', a - '0'};
         }
     }
 }
@@ -76,7 +76,7 @@ TEST(TrackRules, WalkFollowsTheGamesPathCheck) {
          {}},
     };
     for (const WalkCase& c : cases) {
-        GridCell g[4][4];
+        tw::core::Board g;
         drawBoard(c.rows, g);
         std::vector<int> route;
         EXPECT_EQ(walkTrack(g, &route), c.complete) << c.name;

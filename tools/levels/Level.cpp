@@ -1,16 +1,15 @@
 #include "Level.h"
 
+#include "game/core/Slide.h"
+
 #include <algorithm>
 
 namespace lv {
 
 void levelWorld(int index, int& world, int& number) {
-    world = 0;
-    number = index + 1;
-    while (world < kWorldCount - 1 && number > kWorldSizes[world]) {
-        number -= kWorldSizes[world];
-        ++world;
-    }
+    const tw::core::LevelRef r = tw::core::levelAtIndex(index);
+    world = r.world;
+    number = r.number;
 }
 
 std::string levelName(int index) {
@@ -34,31 +33,31 @@ uint64_t packFixed(const Level& lv) {
     return f;
 }
 
+tw::core::Board toBoard(const std::array<Cell, 16>& cells) {
+    tw::core::Board b;
+    for (int c = 0; c < 16; ++c)
+        b.cells[c] = tw::core::Cell{cells[c].t, cells[c].a, cells[c].isFix};
+    return b;
+}
+
 bool applyMove(std::array<Cell, 16>& cells, const Move& m, std::string* why) {
-    auto fail = [&](const char* w) {
-        if (why) *why = w;
+    namespace core = tw::core;
+    // A column or row off the grid can still name a cell number; refuse it by its parts.
+    const int from = core::onGrid(m.x, m.y) ? core::cellNumber(m.x, m.y) : -1;
+    const core::SlideRefusal refusal = core::slideRefusal(toBoard(cells), from, m.d);
+    if (refusal != core::SlideRefusal::None) {
+        if (why) *why = core::describe(refusal);
         return false;
-    };
-    if (m.x < 0 || m.x > 3 || m.y < 0 || m.y > 3) return fail("slide from outside the board");
-    if (m.d < 0 || m.d > 3) return fail("slide direction is not 0..3");
-    const int from = m.x * 4 + m.y;
-    if (cells[from].t == TileNone) return fail("slide of an empty cell");
-    if (cells[from].isFix) return fail("slide of a fixed tile");
-    const int tx = m.x + (m.d == 0 ? -1 : m.d == 1 ? 1 : 0);
-    const int ty = m.y + (m.d == 2 ? -1 : m.d == 3 ? 1 : 0);
-    if (tx < 0 || tx > 3 || ty < 0 || ty > 3) return fail("slide off the board");
-    const int to = tx * 4 + ty;
-    if (cells[to].t != TileNone) return fail("slide onto an occupied cell");
+    }
+    // The record moves whole: the tools keep isPathCell with the tile.
+    const int to = core::slideTarget(from, EnumDirection(m.d));
     cells[to] = cells[from];
     cells[from] = Cell{};
     return true;
 }
 
 bool cellsComplete(const std::array<Cell, 16>& cells, std::vector<int>* route) {
-    GridCell g[4][4];
-    for (int c = 0; c < 16; ++c)
-        g[c / 4][c % 4] = GridCell{cells[c].t, cells[c].a};
-    return walkTrack(g, route);
+    return walkTrack(toBoard(cells), route);
 }
 
 namespace {
@@ -127,7 +126,7 @@ bool fillRoute(Level& lv) {
     for (const Move& m : lv.moves) {
         const int from = m.x * 4 + m.y;
         if (!applyMove(cells, m)) return false;
-        const int to = from + (m.d == 0 ? -4 : m.d == 1 ? 4 : m.d == 2 ? -1 : 1);
+        const int to = tw::core::slideTarget(from, EnumDirection(m.d));
         origin[to] = origin[from];
         origin[from] = -1;
     }

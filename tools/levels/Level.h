@@ -4,6 +4,8 @@
 
 #include "Packed.h"
 #include "TrackBoard.h"
+#include "game/core/Board.h"
+#include "game/core/World.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +28,7 @@ struct RouteStep {
 };
 
 struct Move {
-    int32_t x = 0, y = 0, d = 0; // tile at column x, row y slides: 0 left 1 right 2 up 3 down
+    int32_t x = 0, y = 0, d = 0; // tile at column x, row y slides in EnumDirection d
     bool operator==(const Move&) const = default;
 };
 
@@ -36,13 +38,16 @@ struct Level {
     std::vector<Move> moves;
 };
 
-constexpr int kWorldCount = 4;
-constexpr int kWorldSizes[kWorldCount] = {90, 90, 90, 80};
-constexpr int kLevelCount = 350;
+using tw::core::kLevelCount;
+using tw::core::kWorldCount;
+using tw::core::kWorldSizes;
 
 // World (0-based) and number in the world (1-based) of a file index.
 void levelWorld(int index, int& world, int& number);
 std::string levelName(int index);
+
+// The cells as the rules see them (kind, opening, fixed).
+tw::core::Board toBoard(const std::array<Cell, 16>& cells);
 
 uint64_t packBoard(const Level& lv);
 uint64_t packFixed(const Level& lv);
@@ -54,7 +59,8 @@ inline Move toMove(Slide s) {
     return Move{s.cell / 4, s.cell % 4, s.dir};
 }
 
-// Applies one slide to real cells; false (cells unchanged) when the game would refuse it.
+// Applies one slide to real cells by the game's slide rule; false (cells unchanged, the reason
+// in why) when the rule refuses it.
 bool applyMove(std::array<Cell, 16>& cells, const Move& m, std::string* why = nullptr);
 
 // The game's path check on real cells.
