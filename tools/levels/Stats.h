@@ -3,6 +3,7 @@
 // The per-level table and the difficulty plot of a level file.
 
 #include "Level.h"
+#include "PlayerModel.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +17,20 @@ struct LevelFigures {
     int moved = 0; // distinct tiles the shipped solution slides
     bool goalFixed = false;
     uint64_t searched = 0; // boards in the level's component
+    PlayerFigures player;
+    double fullStars = 0; // share of star draws the stored solution collects in full
 };
+
+// Share of the board's three-star draws (three of the straight and curve tiles, uniformly)
+// that lie all on the stored solution's track.
+double fullStarShare(int onTrack, int pieces);
+
+// Spearman rank correlation of ys with their positions 0, 1, 2, ... (ties share their mean
+// rank); 0 for fewer than two values.
+double rankCorrelationWithPosition(const std::vector<double>& ys);
+
+// Per-world summary lines of the player model and the star draws.
+std::string worldSummary(const std::vector<LevelFigures>& figs);
 
 // Figures of one level (runs the solver); false when the level cannot be solved.
 bool levelFigures(const Level& lv, LevelFigures& out);

@@ -6,6 +6,7 @@
 #include "Stats.h"
 #include "Verifier.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,7 @@ int usage() {
                          "  levels generate --seed N --out FILE [--threads T] [--count C]\n"
                          "  levels verify FILE [--threads T] [--stride K]\n"
                          "  levels solve FILE LEVEL\n"
-                         "  levels stats FILE [--out DIR]\n"
+                         "  levels stats FILE [--out DIR] [--threads T]\n"
                          "  levels bfs-count --fifteen --depth N   (N <= 22)\n");
     return 2;
 }
@@ -162,34 +163,37 @@ int cmdStats(const Args& a) {
     const std::string dir = a.get("--out") ? a.get("--out") : "docs/levels";
     LevelFile file;
     if (!loadFile(a.plain[0], file)) return 1;
+    const auto t0 = std::chrono::steady_clock::now();
     std::vector<LevelFigures> figs(file.levels.size());
-    for (size_t k = 0; k < file.levels.size(); ++k) {
-        if (!file.readable[k] || !levelFigures(file.levels[k], figs[k])) {
+    std::vector<char> ok(file.levels.size(), 0);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k = next++; k < figs.size(); k = next++)
+            ok[k] = file.readable[k] && levelFigures(file.levels[k], figs[k]);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threadsOf(a); ++t)
+        pool.emplace_back(work);
+    work();
+    for (auto& t : pool)
+        t.join();
+    for (size_t k = 0; k < figs.size(); ++k)
+        if (!ok[k]) {
             std::fprintf(stderr, "levels: %s cannot be solved; run verify\n",
                          levelName(static_cast<int>(k)).c_str());
             return 1;
         }
-    }
     std::ofstream table(dir + "/levels.md", std::ios::binary),
         plot(dir + "/difficulty.svg", std::ios::binary);
-    table << statsTable(figs);
+    table << statsTable(figs) << "\n## Worlds\n\n" << worldSummary(figs);
     plot << difficultySvg(figs);
     if (!table || !plot) {
         std::fprintf(stderr, "levels: cannot write into %s\n", dir.c_str());
         return 1;
     }
-    int first = 0;
-    for (int w = 0; w < kWorldCount && first < static_cast<int>(figs.size()); ++w) {
-        int lo = 999, hi = 0;
-        double sum = 0;
-        const int end = std::min<int>(first + kWorldSizes[w], static_cast<int>(figs.size()));
-        for (int k = first; k < end; ++k) {
-            lo = std::min(lo, figs[k].optimum), hi = std::max(hi, figs[k].optimum);
-            sum += figs[k].optimum;
-        }
-        std::printf("world %d: optimum %d..%d, mean %.1f\n", w + 1, lo, hi, sum / (end - first));
-        first = end;
-    }
+    std::printf("%s", worldSummary(figs).c_str());
+    std::printf("%zu levels in %.2f s with %d threads\n", figs.size(), secondsSince(t0),
+                threadsOf(a));
     std::printf("wrote %s/levels.md and %s/difficulty.svg\n", dir.c_str(), dir.c_str());
     return 0;
 }

@@ -1,0 +1,68 @@
+#pragma once
+
+// Simulated players over a level's whole state graph. The optimum says how short a level can
+// be; these say how hard it is to find that: a greedy player who follows the track it can see,
+// and a player who slides at random.
+
+#include "Solver.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace lv {
+
+// The component as a graph: for board k, its neighbours are edges[offset[k] .. offset[k+1]).
+// Slides are reversible, so the graph is undirected; no two slides of a board reach the same
+// board, so there are no parallel edges.
+struct StateGraph {
+    std::vector<uint32_t> offset;
+    std::vector<uint32_t> edges;
+    std::vector<uint8_t> moved;    // cell of the tile that each edge slides
+    std::vector<uint8_t> complete; // 1: the track is joined, the player stops there
+};
+
+StateGraph buildGraph(const Component& comp, const TrackRules& rules);
+
+// The boards on shortest solutions from `from`, by distance: entry d holds those d slides from
+// the track (entry dist[from] holds `from` alone).
+std::vector<std::vector<uint32_t>> optimalCone(const Component& comp, const StateGraph& g,
+                                               uint32_t from);
+
+struct GreedyOptions {
+    int runs = 21;
+    uint32_t maxSlides = 200000; // a run still going here counts as this many
+    uint64_t seed = 0;
+};
+
+// Median slides of a greedy player from board `from`: it takes a slide that completes the
+// track when there is one; otherwise it goes to the neighbouring board it has not seen yet with
+// the most tiles chained to start and goal (ties drawn at random); when every neighbour has been
+// seen it slides at random. Runs differ only in the draws.
+double greedyMedian(const Component& comp, const StateGraph& g, const TrackRules& rules,
+                    uint32_t from, const GreedyOptions& opt);
+
+// Expected number of slides of a player who picks each legal slide uniformly at random and
+// stops at the first joined track (an absorbing Markov chain). Solved by conjugate gradients
+// on the graph's Dirichlet Laplacian, which is symmetric positive definite; negative when the
+// solve did not converge.
+double randomExpected(const StateGraph& g, uint32_t from);
+
+// Probability that a random player finishes in exactly the optimum: every slide it draws
+// goes downhill in the grading.
+double randomOptimalChance(const Component& comp, const StateGraph& g, uint32_t from);
+
+// Every figure of the player model for one starting board.
+struct PlayerFigures {
+    double greedy = 0;   // median slides of the greedy player
+    double random = 0;   // expected slides of the random player
+    double chance = 0;   // chance that random slides solve it optimally
+    int legalFirst = 0;  // legal slides from the start
+    int tier = 0;        // fewest track-breaking slides of any shortest solution
+    uint32_t states = 0; // boards reachable from the start
+};
+
+// comp must be graded from the starting board (board 0).
+PlayerFigures playerFigures(const Component& comp, const TrackRules& rules, uint64_t seed,
+                            int greedyRuns = 21);
+
+} // namespace lv
