@@ -98,7 +98,8 @@ void ActionManager::update(float dt) {
 // callback may start, stop or remove anything. Each entry holds its action and target.
 void ActionManager::stepEntries(size_t from, float dt) {
     for (size_t i = from; i < _entries.size(); ++i) {
-        if (_entries[i].removed) continue;
+        // A held target keeps its actions where they stand, done or not.
+        if (_entries[i].removed || _entries[i].target->isHeldStill()) continue;
         Action* action = _entries[i].action;
         action->step(dt);
         if (!_entries[i].removed && action->isDone()) {

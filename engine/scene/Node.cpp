@@ -283,6 +283,12 @@ Scene* Node::getScene() const {
 
 // --- actions and scheduling ----------------------------------------------------------------
 
+bool Node::isHeldStill() const {
+    for (const Node* n = this; n; n = n->_parent)
+        if (n->_paused) return true;
+    return false;
+}
+
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
     Director::getInstance()->getActionManager()->addAction(action, this);

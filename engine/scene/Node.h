@@ -123,6 +123,13 @@ public:
     void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
+    // A paused node holds its whole subtree still: the actions and per-frame updates of the
+    // subtree (those started while paused too) are not stepped until it is resumed, and then
+    // go on from where they stood. Timers keyed on the node are not held.
+    void setPaused(bool paused) { _paused = paused; }
+    bool isPaused() const { return _paused; }
+    // True when this node or one of its ancestors is paused.
+    bool isHeldStill() const;
 
     // --- drawing ----------------------------------------------------------------------
     // visit: computes the world transform and displayed colour, draws children with z < 0,
@@ -162,6 +169,7 @@ protected:
     uint8_t _displayedOpacity = 255;
 
     bool _running = false;
+    bool _paused = false;
 };
 
 } // namespace tw

@@ -98,7 +98,7 @@ void Scheduler::update(float dt) {
     size_t updateCount = _updates.size();
     for (size_t i = 0; i < updateCount; ++i) {
         Node* node = _updates[i];
-        if (!node) continue;
+        if (!node || node->isHeldStill()) continue;
         node->retain(); // its update may remove (and release) it
         node->update(dt);
         node->release();

@@ -111,9 +111,20 @@ void GameLayer::enter(GameStage stage, int levelIdArg, int level) {
 }
 
 void GameLayer::exit() {
-    // A drag cut short by leaving must not leave its tile off its cell.
-    if (tileMatrix) tileMatrix->onTouchLost();
+    // Leaving abandons the level: a drag cut short must not leave its tile off its cell, and
+    // a ball still rolling must not finish the level (and store its result) out of sight.
+    if (tileMatrix) {
+        tileMatrix->onTouchLost();
+        tileMatrix->cleanup();
+    }
     BRIXLayerBase::exit();
+}
+
+void GameLayer::holdBoard(bool held) {
+    boardHeld = held;
+    if (!tileMatrix) return;
+    if (held) tileMatrix->onTouchLost();
+    tileMatrix->setPaused(held);
 }
 
 void GameLayer::setBoard(TileMatrix* board) {
@@ -132,6 +143,7 @@ void GameLayer::createLevel(int id) {
     } else {
         log("game: level %d has no playable record", id);
     }
+    if (tileMatrix) tileMatrix->setPaused(boardHeld);
     if (tileMatrix && rootNode) {
         rootNode->addChild(tileMatrix, kBoardZ);
         if (boardBg) {
@@ -266,14 +278,14 @@ bool GameLayer::isOverBoard(const Vec2& p) const {
 
 void GameLayer::onTouchBegin(const Vec2& point) {
     if (!tileMatrix) return;
-    if (isOverBoard(point))
+    if (takesBoardTouches() && isOverBoard(point))
         tileMatrix->onTouchBegin(point);
     else
         tileMatrix->onTouchLost();
 }
 
 void GameLayer::onTouchMove(const Vec2& point) {
-    if (tileMatrix && isOverBoard(point)) tileMatrix->onTouchMove(point);
+    if (tileMatrix && takesBoardTouches() && isOverBoard(point)) tileMatrix->onTouchMove(point);
 }
 
 void GameLayer::onTouchCancel() {
@@ -282,7 +294,7 @@ void GameLayer::onTouchCancel() {
 
 void GameLayer::onTouchEnd(const Vec2& point) {
     if (!tileMatrix) return;
-    if (isOverBoard(point))
+    if (takesBoardTouches() && isOverBoard(point))
         tileMatrix->onTouchEnd(point);
     else
         tileMatrix->onTouchLost();

@@ -52,6 +52,11 @@ class GameLayer : public BRIXLayerBase {
     void addStar();
     void gameCompleted();
 
+    // While a dialog is over the level its board stands still: the ball, the pending star
+    // and finish steps wait, and the board takes no touch. Releasing lets them go on.
+    void holdBoard(bool held);
+    bool isBoardHeld() const { return boardHeld; }
+
     void createLevel(int levelId);
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
 
@@ -71,6 +76,7 @@ class GameLayer : public BRIXLayerBase {
     bool isOverBoard(const tw::Vec2& point) const;
     void pressHint();
     void setBoard(TileMatrix* board);
+    bool takesBoardTouches() const { return active && !boardHeld; }
 
     LevelLayer* levelLayer = nullptr;
     PauseLayer* pauseLayer = nullptr;
@@ -92,6 +98,7 @@ class GameLayer : public BRIXLayerBase {
     tw::Node* starIcons[3] = {};
     int starNum = 0;
     int moveNum = 0;
+    bool boardHeld = false;
     tw::ui::Button* undoButton = nullptr;
     tw::ui::Button* redoButton = nullptr;
     tw::Node* boardBg = nullptr;

@@ -140,7 +140,7 @@ void LevelLayer::dealLvBtnClick(Ref* sender, screen::TouchType type) {
     case screen::TouchType::ENDED:
         break;
     }
-    if (moveCount > kTapMoveLimit || !gameLayer) return;
+    if (moveCount > kTapMoveLimit || !gameLayer || !active) return;
     auto* button = dynamic_cast<ui::Button*>(sender);
     if (!button) return;
     Node* lock = button->getChildByName("level_locked");
@@ -155,6 +155,8 @@ void LevelLayer::dealLvBtnClick(Ref* sender, screen::TouchType type) {
         log("level %d has no usable record; staying on the level select", levelId);
         return;
     }
+    // Left at once, as the world select is: the slide below is only the way out.
+    active = false;
     gameLayer->enter(curGameStage, levelId, tag);
     SoundManager::getInstance()->playSound("button.mp3");
     const Size win = screen::winSize();
@@ -164,6 +166,10 @@ void LevelLayer::dealLvBtnClick(Ref* sender, screen::TouchType type) {
 }
 
 void LevelLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
+    if (!active) {
+        screen::pressFeedback(sender, type);
+        return;
+    }
     switch (screen::pressedTag(sender, type)) {
     case kBack:
         exit();

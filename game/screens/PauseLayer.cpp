@@ -32,14 +32,18 @@ void PauseLayer::layoutToWindow() {
     fit.apply(rootNode);
 }
 
+// The level beneath stands still while the dialog is up; every way out lets it go again,
+// and the ways to another screen then abandon it (GameLayer::exit).
 void PauseLayer::enter() {
     BRIXLayerBase::enter();
+    if (gameLayer) gameLayer->holdBoard(true);
     refreshCheckmarks();
     screen::popIn(dialog);
 }
 
 void PauseLayer::exit() {
     BRIXLayerBase::exit();
+    if (gameLayer) gameLayer->holdBoard(false);
 }
 
 void PauseLayer::refreshCheckmarks() {

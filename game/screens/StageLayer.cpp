@@ -77,6 +77,9 @@ void StageLayer::flyInWorldButtons() {
 }
 
 void StageLayer::changeWorld(GameStage stage) {
+    // The screen is left the moment a world is picked; the slide is only its way out, and a
+    // press during it (back, another world) must not open a second screen.
+    active = false;
     if (levelLayer) levelLayer->enter(stage);
     const Size win = screen::winSize();
     auto* slide =
@@ -88,6 +91,10 @@ void StageLayer::changeWorld(GameStage stage) {
 }
 
 void StageLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
+    if (!active) {
+        screen::pressFeedback(sender, type);
+        return;
+    }
     const int tag = screen::pressedTag(sender, type);
     if (tag >= kStage1 && tag <= kStage4) {
         changeWorld(tag - kStage1);

@@ -128,6 +128,45 @@ TEST_F(CoreTest, CallbackStoppingItsOwnSequenceHaltsIt) {
     EXPECT_EQ(calls, 1);
 }
 
+// A paused node holds its subtree: a child's move and delayed call, one started while
+// paused among them, wait and then go on from where they stood; a per-frame update too.
+TEST_F(CoreTest, PausedNodeHoldsItsSubtreeUntilResumed) {
+    struct Ticker : Node {
+        void update(float) override { ++ticks; }
+        int ticks = 0;
+    };
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    Node* child = Node::create();
+    parent->addChild(child);
+    auto* ticker = createObject<Ticker>();
+    child->addChild(ticker);
+    ticker->scheduleUpdate();
+    bool called = false;
+    child->runAction(MoveTo::create(0.5f, {30, 0}));
+    runFrames(16); // the start frame and 0.25 s: halfway
+    ASSERT_NEAR(child->getPositionX(), 15, 1e-3);
+    parent->setPaused(true);
+    EXPECT_TRUE(ticker->isHeldStill());
+    const int ticks = ticker->ticks;
+    ticker->runAction(Sequence::create(DelayTime::create(0.1f),
+                                       CallFunc::create([&] { called = true; }), nullptr));
+    runFrames(120);
+    EXPECT_NEAR(child->getPositionX(), 15, 1e-3);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(ticker->ticks, ticks);
+    parent->setPaused(false);
+    EXPECT_FALSE(ticker->isHeldStill());
+    runFrames(7);
+    EXPECT_TRUE(called);
+    EXPECT_GT(ticker->ticks, ticks);
+    EXPECT_LT(child->getPositionX(), 30);
+    runFrames(10);
+    EXPECT_EQ(child->getPositionX(), 30);
+    // The scene itself is not held by a paused child.
+    EXPECT_FALSE(parent->getParent()->isHeldStill());
+}
+
 TEST_F(CoreTest, CatmullRomStartsAtFirstPointAndPassesThroughAll) {
     Node* node = Node::create();
     scene->addChild(node);
