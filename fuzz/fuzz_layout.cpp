@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Font.h"
-#include "engine/assets/LayoutLoader.h"
+#include "engine/ui/LayoutLoader.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"

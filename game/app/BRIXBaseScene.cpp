@@ -1,6 +1,6 @@
 #include "game/app/BRIXBaseScene.h"
 
-#include "engine/assets/LayoutLoader.h"
+#include "engine/ui/LayoutLoader.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"

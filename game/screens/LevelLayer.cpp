@@ -1,7 +1,7 @@
 #include "game/screens/LevelLayer.h"
 
 #include "engine/actions/Action.h"
-#include "engine/assets/LayoutLoader.h"
+#include "engine/ui/LayoutLoader.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "game/host/AdLayer.h"

@@ -1,7 +1,7 @@
 #include "widgets_support.h"
 
 #include "engine/assets/Image.h"
-#include "engine/assets/LayoutLoader.h"
+#include "engine/ui/LayoutLoader.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"

@@ -1,4 +1,4 @@
-#include "engine/assets/LayoutLoader.h"
+#include "engine/ui/LayoutLoader.h"
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"

@@ -10,7 +10,7 @@ class Node;
 // root, or null and one log line naming the file and the fault when the file is missing or
 // malformed.
 class LayoutLoader {
-public:
+  public:
     static Node* createNode(const std::string& filename);
     static Node* createNodeFromString(const std::string& json, const std::string& nameForLog);
 };

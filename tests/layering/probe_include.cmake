@@ -1,0 +1,33 @@
+# Compiles a file holding one include with exactly a target's include folders.
+#   -DCOMPILER=<c++> -DINCLUDES=<dir|dir|...> -DHEADER=<path> -DEXPECT=<found|refused>
+#   -DSOURCE_DIR=<repository> -DWORK=<scratch folder>
+# "refused": the header exists in the repository, yet the target cannot reach it.
+if(NOT EXISTS ${SOURCE_DIR}/${HEADER})
+  message(FATAL_ERROR "${HEADER} is not in the repository: the probe would prove nothing")
+endif()
+string(REPLACE "|" ";" dirs "${INCLUDES}")
+set(flags)
+foreach(d ${dirs})
+  list(APPEND flags -I${d})
+endforeach()
+file(MAKE_DIRECTORY ${WORK})
+string(MAKE_C_IDENTIFIER "${HEADER}" name)
+set(probe ${WORK}/${name}.cpp)
+file(WRITE ${probe} "#include \"${HEADER}\"\n")
+execute_process(COMMAND ${COMPILER} -std=c++20 -fsyntax-only ${flags} ${probe}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(EXPECT STREQUAL "found")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${HEADER} should compile here:\n${err}")
+  endif()
+elseif(EXPECT STREQUAL "refused")
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "${HEADER} was reachable, the layering lets it through")
+  endif()
+  string(REGEX MATCH "${HEADER}: No such file or directory|'${HEADER}' file not found" hit "${err}")
+  if(NOT hit)
+    message(FATAL_ERROR "${HEADER} failed for another reason:\n${err}")
+  endif()
+else()
+  message(FATAL_ERROR "EXPECT must be found or refused")
+endif()
