@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -19,6 +20,58 @@ TEST(Solver, FifteenPuzzleLayersMatchPublishedCounts) {
                                              7808, 15544, 30821, 60842, 119000, 231844};
     const auto counts = lv::layerCounts({lv::fifteenSorted()}, 0, 17);
     EXPECT_EQ(counts, published);
+}
+
+// Layer sizes the plain way: a set of every board seen and a vector per layer.
+std::vector<uint64_t> plainLayerCounts(const std::vector<uint64_t>& sources, uint64_t fixedBits,
+                                       int maxDepth) {
+    std::unordered_set<uint64_t> seen(sources.begin(), sources.end());
+    std::vector<uint64_t> frontier(seen.begin(), seen.end()), next, counts;
+    for (int d = 0; !frontier.empty(); ++d) {
+        counts.push_back(frontier.size());
+        if (d == maxDepth) break;
+        next.clear();
+        for (uint64_t s : frontier)
+            lv::forEachSlide(s, fixedBits, [&](uint64_t n, Slide) {
+                if (seen.insert(n).second) next.push_back(n);
+            });
+        frontier.swap(next);
+    }
+    return counts;
+}
+
+// Boards with several empty cells, repeated tiles and fixed cells, searched from a few
+// sources at once (one given twice): whole components and cut at a depth.
+TEST(Solver, LayerCountsAgreeWithAPlainSearchOnTrackBoards) {
+    struct Case {
+        uint64_t seed;
+        int empties, fixed, classes, depth;
+    };
+    const Case cases[] = {{1, 6, 4, 3, 1000}, {2, 2, 0, 15, 9},  {3, 9, 2, 2, 1000},
+                          {4, 5, 6, 4, 1000}, {5, 1, 3, 15, 14}, {6, 12, 0, 3, 0}};
+    for (const Case& c : cases) {
+        lv::Rng rng(c.seed);
+        int cells[16];
+        for (int k = 0; k < 16; ++k)
+            cells[k] = k;
+        rng.shuffle(cells, 16);
+        uint64_t board = 0, fixedBits = 0;
+        for (int k = c.empties; k < 16; ++k)
+            board = lv::withNibble(board, cells[k], 1 + rng.range(0, c.classes - 1));
+        for (int k = c.empties; k < c.empties + c.fixed; ++k)
+            fixedBits |= uint64_t(1) << (4 * cells[k]);
+        std::vector<uint64_t> sources = {board};
+        for (int k = 0; k < 3; ++k) {
+            std::vector<uint64_t> next;
+            lv::forEachSlide(sources.back(), fixedBits,
+                             [&](uint64_t n, Slide) { next.push_back(n); });
+            if (next.empty()) break;
+            sources.push_back(next[rng.below(static_cast<uint32_t>(next.size()))]);
+        }
+        sources.push_back(board);
+        const auto expect = plainLayerCounts(sources, fixedBits, c.depth);
+        EXPECT_EQ(lv::layerCounts(sources, fixedBits, c.depth), expect) << "case " << c.seed;
+    }
 }
 
 TEST(Solver, FifteenPuzzleForwardSearchFindsTheShortestWayHome) {

@@ -1,29 +1,180 @@
 #include "Solver.h"
+#include "WordBuffer.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace lv {
+
+namespace {
+
+// The layer search keeps boards mixed by a bijection (murmur's 64-bit finaliser, undone by
+// its inverse when a board is expanded). Mixed words are spread evenly, so their top bits cut
+// a layer into buckets of even size, and a bucket sorted by its next bits is nearly in order.
+constexpr uint64_t kMix1 = 0xff51afd7ed558ccdull, kMix2 = 0xc4ceb9fe1a85ec53ull;
+constexpr uint64_t inverseOdd(uint64_t a) {
+    uint64_t x = a; // right in 3 bits; each Newton step doubles that
+    for (int k = 0; k < 6; ++k)
+        x *= 2 - a * x;
+    return x;
+}
+constexpr uint64_t kUnmix1 = inverseOdd(kMix1), kUnmix2 = inverseOdd(kMix2);
+static_assert(kMix1 * kUnmix1 == 1 && kMix2 * kUnmix2 == 1);
+
+inline uint64_t mixBoard(uint64_t k) {
+    k ^= k >> 33;
+    k *= kMix1;
+    k ^= k >> 33;
+    k *= kMix2;
+    return k ^ (k >> 33);
+}
+inline uint64_t unmixBoard(uint64_t k) {
+    k ^= k >> 33;
+    k *= kUnmix2;
+    k ^= k >> 33;
+    k *= kUnmix1;
+    return k ^ (k >> 33);
+}
+
+// Slides a board can have: one per (tile, empty) pair across one of the grid's 24 inner
+// edges. Slides keep the number of tiles, so the bound of the sources holds for every layer.
+size_t slideBound(const std::vector<uint64_t>& sources) {
+    size_t bound = 0;
+    for (uint64_t s : sources) {
+        const size_t tiles = static_cast<size_t>(std::popcount(occupiedBits(s)));
+        bound = std::max(bound, std::min({4 * tiles, 4 * (16 - tiles), size_t(24)}));
+    }
+    return bound;
+}
+
+struct Span {
+    const uint64_t* p;
+    const uint64_t* end;
+};
+
+// Sorts n words that agree in their top `fixed` bits and are even below them: a counting
+// pass on the next bits, then insertion sort, which only moves words within their bin.
+void sortBucket(const uint64_t* in, size_t n, int fixed, uint64_t* out,
+                std::vector<uint32_t>& bins) {
+    if (n == 0) return;
+    const int bits = std::min(static_cast<int>(std::bit_width(n)), 64 - fixed);
+    const int shift = 64 - fixed - bits;
+    const uint64_t mask = (uint64_t(1) << bits) - 1;
+    bins.assign((size_t(1) << bits) + 1, 0);
+    for (size_t k = 0; k < n; ++k)
+        ++bins[((in[k] >> shift) & mask) + 1];
+    uint32_t fullest = 0;
+    for (size_t b = 1; b < bins.size(); ++b) {
+        fullest = std::max(fullest, bins[b]);
+        bins[b] += bins[b - 1];
+    }
+    for (size_t k = 0; k < n; ++k)
+        out[bins[(in[k] >> shift) & mask]++] = in[k];
+    // Words crowded into few bins (not from an even spread) would make insertion sort slow.
+    if (fullest > 64) {
+        std::sort(out, out + n);
+        return;
+    }
+    for (size_t k = 1; k < n; ++k) {
+        const uint64_t x = out[k];
+        size_t j = k;
+        for (; j > 0 && out[j - 1] > x; --j)
+            out[j] = out[j - 1];
+        out[j] = x;
+    }
+}
+
+// Appends the words of sorted kids that are in neither older layer, each once. The older
+// spans advance with the kids, as all three are sorted.
+size_t keepNew(const uint64_t* kids, size_t n, Span& prev, Span& cur, uint64_t* out) {
+    size_t m = 0;
+    uint64_t last = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const uint64_t x = kids[k];
+        if (m > 0 && x == last) continue;
+        while (prev.p < prev.end && *prev.p < x)
+            ++prev.p;
+        while (cur.p < cur.end && *cur.p < x)
+            ++cur.p;
+        if ((prev.p < prev.end && *prev.p == x) || (cur.p < cur.end && *cur.p == x)) continue;
+        out[m++] = x;
+        last = x;
+    }
+    return m;
+}
+
+// The layer search's scratch: the layer before, the current one, the children (which become
+// the next layer in place) and the children spread into buckets. Kept per thread, so a
+// repeated search touches no fresh memory.
+struct LayerScratch {
+    WordBuffer words[4];
+    size_t size[4] = {0, 0, 0, 0};
+    std::vector<uint32_t> start, fill, bins;
+};
+
+// All children of the current layer, mixed; returns how many.
+size_t expand(const uint64_t* cur, size_t n, uint64_t fixedBits, size_t bound, WordBuffer& kids) {
+    uint64_t* out = kids.ensure(n * bound);
+    size_t m = 0;
+    for (size_t k = 0; k < n; ++k)
+        forEachSlide(unmixBoard(cur[k]), fixedBits,
+                     [&](uint64_t next, Slide) { out[m++] = mixBoard(next); });
+    return m;
+}
+
+// The children become the next layer: spread into buckets by their top bits, each bucket
+// sorted and merged against the two layers before it. In an undirected graph a child of layer
+// d is in layer d - 1, d or d + 1, so no older layer can hold it. What is kept is written back
+// over the children, never ahead of what is still to be read.
+size_t nextLayer(LayerScratch& s, size_t nKids, int before, int cur, int kidsAt, int spreadAt) {
+    const int bits = std::min(static_cast<int>(std::bit_width(nKids / 2048)), 16);
+    const int shift = 64 - bits;
+    auto bucketOf = [&](uint64_t x) { return bits == 0 ? size_t(0) : size_t(x >> shift); };
+    uint64_t* kids = s.words[kidsAt].data();
+    s.start.assign((size_t(1) << bits) + 1, 0);
+    for (size_t k = 0; k < nKids; ++k)
+        ++s.start[bucketOf(kids[k]) + 1];
+    for (size_t b = 1; b < s.start.size(); ++b)
+        s.start[b] += s.start[b - 1];
+    uint64_t* spread = s.words[spreadAt].ensure(nKids);
+    s.fill.assign(s.start.begin(), s.start.end() - 1);
+    for (size_t k = 0; k < nKids; ++k)
+        spread[s.fill[bucketOf(kids[k])]++] = kids[k];
+    Span prev{s.words[before].data(), s.words[before].data() + s.size[before]};
+    Span now{s.words[cur].data(), s.words[cur].data() + s.size[cur]};
+    size_t m = 0;
+    for (size_t b = 0; b + 1 < s.start.size(); ++b) {
+        const size_t at = s.start[b], n = s.start[b + 1] - at;
+        sortBucket(spread + at, n, bits, kids + at, s.bins);
+        m += keepNew(kids + at, n, prev, now, kids + m);
+    }
+    return m;
+}
+
+} // namespace
 
 std::vector<uint64_t> layerCounts(const std::vector<uint64_t>& sources, uint64_t fixedBits,
                                   int maxDepth) {
     std::vector<uint64_t> counts;
-    FlatMap64 seen(sources.size() * 64);
-    std::vector<uint64_t> frontier, next;
-    bool fresh;
-    for (uint64_t s : sources) {
-        seen.insert(s, 0, fresh);
-        if (fresh) frontier.push_back(s);
-    }
-    for (int d = 0; !frontier.empty(); ++d) {
-        counts.push_back(frontier.size());
+    static thread_local LayerScratch s;
+    // Roles of the four buffers; they rotate as the search goes down.
+    int before = 0, cur = 1, kids = 2, spread = 3;
+    uint64_t* first = s.words[cur].ensure(std::max<size_t>(sources.size(), 1));
+    for (size_t k = 0; k < sources.size(); ++k)
+        first[k] = mixBoard(sources[k]);
+    std::sort(first, first + sources.size());
+    s.size[cur] = static_cast<size_t>(std::unique(first, first + sources.size()) - first);
+    s.words[before].ensure(1);
+    s.size[before] = 0;
+    const size_t bound = slideBound(sources);
+    for (int d = 0; s.size[cur] > 0; ++d) {
+        counts.push_back(s.size[cur]);
         if (d == maxDepth) break;
-        next.clear();
-        for (uint64_t s : frontier)
-            forEachSlide(s, fixedBits, [&](uint64_t n, Slide) {
-                seen.insert(n, 0, fresh);
-                if (fresh) next.push_back(n);
-            });
-        frontier.swap(next);
+        const size_t nKids =
+            expand(s.words[cur].data(), s.size[cur], fixedBits, bound, s.words[kids]);
+        s.size[kids] = nextLayer(s, nKids, before, cur, kids, spread);
+        const int freed = before;
+        before = cur, cur = kids, kids = freed;
     }
     return counts;
 }
