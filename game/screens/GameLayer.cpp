@@ -220,7 +220,11 @@ void GameLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
     SoundManager::getInstance()->playSound("button.mp3");
     switch (node->getTag()) {
     case kShop:
-        if (shopLayer) shopLayer->enter();
+        // The result dialog is on its way; a shop opened now would end up beneath it.
+        if (isRunOn())
+            log("game: the shop waits for the level's result");
+        else if (shopLayer)
+            shopLayer->enter();
         break;
     case kPause:
         if (pauseLayer) {
@@ -245,8 +249,17 @@ void GameLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
     }
 }
 
+bool GameLayer::isRunOn() const {
+    return tileMatrix && tileMatrix->isTrackComplete();
+}
+
 void GameLayer::pressHint() {
     if (!tileMatrix) return;
+    // The ball is on its way: a guide would show nothing the player can still use.
+    if (isRunOn()) {
+        log("game: no hint once the track is joined");
+        return;
+    }
     if (tileMatrix->isShowedGuide()) {
         log("Guide Showed!!!");
         return;

@@ -77,6 +77,8 @@ class GameLayer : public BRIXLayerBase {
     void pressHint();
     void setBoard(TileMatrix* board);
     bool takesBoardTouches() const { return active && !boardHeld; }
+    // From the slide that joins the track until the level is left or started again.
+    bool isRunOn() const;
 
     LevelLayer* levelLayer = nullptr;
     PauseLayer* pauseLayer = nullptr;
