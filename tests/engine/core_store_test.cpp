@@ -4,12 +4,17 @@
 #include "engine/storage/UserDefault.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace tw {
 namespace {
@@ -67,6 +72,72 @@ std::string readWithOwnConnection(const std::string& path, const std::string& ke
     }
     sqlite3_close(db);
     return out;
+}
+
+// A disk with no room left, for every SQLite connection of this process: whatever would
+// write or grow a file fails with ENOSPC, as on a full disk.
+class FullDisk {
+  public:
+    FullDisk() {
+        for (const char* name : {"write", "pwrite", "pwrite64"})
+            set(name, reinterpret_cast<sqlite3_syscall_ptr>(&noRoomWrite));
+        set("ftruncate", reinterpret_cast<sqlite3_syscall_ptr>(&noRoomTruncate));
+        set("fallocate", reinterpret_cast<sqlite3_syscall_ptr>(&noRoomAllocate));
+    }
+    ~FullDisk() { vfs()->xSetSystemCall(vfs(), nullptr, nullptr); } // all back to the real ones
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+  private:
+    static sqlite3_vfs* vfs() { return sqlite3_vfs_find(nullptr); }
+    static void set(const char* name, sqlite3_syscall_ptr call) {
+        vfs()->xSetSystemCall(vfs(), name, call); // a name this build does not use is no matter
+    }
+    static ssize_t noRoomWrite(int, const void*, size_t, off_t) {
+        errno = ENOSPC;
+        return -1;
+    }
+    static int noRoomTruncate(int, off_t) {
+        errno = ENOSPC;
+        return -1;
+    }
+    static int noRoomAllocate(int, off_t, off_t) { return ENOSPC; }
+};
+
+// The log, from any thread (the store retries its writes on one of its own).
+class SharedLog {
+  public:
+    SharedLog() {
+        setLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _lines.push_back(line);
+        });
+    }
+    ~SharedLog() { setLogSink(nullptr); }
+    std::string text() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        std::string all;
+        for (const auto& l : _lines)
+            all += l + "\n";
+        return all;
+    }
+
+  private:
+    std::mutex _mutex;
+    std::vector<std::string> _lines;
+};
+
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Waits (up to a generous limit) for a value to reach the file, as another process sees it.
+bool savedWithin(const std::string& path, const std::string& key, const std::string& value) {
+    for (int i = 0; i < 200; ++i) {
+        if (readWithOwnConnection(path, key) == value) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 TEST_F(StoreTest, AbsentKeysGiveDefaultsAndValuesRoundTrip) {
@@ -256,6 +327,167 @@ TEST_F(StoreTest, BatchedSetsAreSavedTogetherWhenTheOutermostBatchEnds) {
     EXPECT_EQ(store()->getIntegerForKey("c"), 3);
     store()->setIntegerForKey("d", 4); // no batch open any more: saved at once
     EXPECT_EQ(readWithOwnConnection(path, "d"), "4");
+}
+
+// A full disk at start-up is not a damaged store: it is read as it is, never moved aside,
+// and the session's changes reach it once there is room again.
+TEST_F(StoreTest, FullDiskAtStartKeepsTheStoreAndSavesWhenThereIsRoom) {
+    const std::string path = UserDefault::getStorePath();
+    store()->setIntegerForKey("user_data_rubies", 37);
+    store()->setBoolForKey("user_data_level_unlock_0_2", true);
+    UserDefault::destroyInstance();
+    ASSERT_FALSE(fs::exists(path + "-wal")); // closed cleanly: the log was folded in
+    const std::string before = readAll(path);
+    {
+        SharedLog log;
+        FullDisk full;
+        EXPECT_EQ(store()->getIntegerForKey("user_data_rubies", 20), 37);
+        EXPECT_TRUE(store()->getBoolForKey("user_data_level_unlock_0_2", false));
+        store()->setIntegerForKey("user_data_rubies", 40);
+        EXPECT_EQ(store()->getIntegerForKey("user_data_rubies", 20), 40);
+        EXPECT_TRUE(brokenFiles().empty());
+        EXPECT_EQ(readAll(path), before);
+        EXPECT_NE(log.text().find("cannot be written now"), std::string::npos) << log.text();
+        EXPECT_NE(log.text().find("No space left"), std::string::npos) << log.text();
+    }
+    store()->setIntegerForKey("user_data_level_stars_0_1", 3); // room again: both are saved
+    EXPECT_TRUE(savedWithin(path, "user_data_rubies", "40"));
+    EXPECT_EQ(readWithOwnConnection(path, "user_data_level_stars_0_1"), "3");
+    UserDefault::destroyInstance();
+    EXPECT_EQ(store()->getIntegerForKey("user_data_rubies", 20), 40);
+    EXPECT_TRUE(brokenFiles().empty());
+}
+
+// The disk fills up mid-play: the values are kept, read back, and saved all together (a
+// batch whole) once writes work again, at the next write or by the background retry.
+TEST_F(StoreTest, WritesRefusedMidPlayAreKeptAndSavedLater) {
+    const std::string path = UserDefault::getStorePath();
+    store()->setIntegerForKey("user_data_rubies", 20);
+    {
+        SharedLog log;
+        FullDisk full;
+        store()->setIntegerForKey("user_data_rubies", 23);
+        {
+            UserDefault::Batch completion;
+            store()->setIntegerForKey("user_data_level_stars_0_1", 3);
+            store()->setBoolForKey("user_data_level_unlock_0_2", true);
+            store()->setIntegerForKey("user_data_level_unlock_num_0", 1);
+        }
+        store()->setIntegerForKey("user_data_rubies", 24);
+        EXPECT_EQ(store()->getIntegerForKey("user_data_rubies"), 24);
+        EXPECT_EQ(store()->getIntegerForKey("user_data_level_stars_0_1"), 3);
+        EXPECT_TRUE(store()->getBoolForKey("user_data_level_unlock_0_2"));
+        const std::string text = log.text();
+        EXPECT_NE(text.find("kept"), std::string::npos) << text;
+        EXPECT_EQ(text.find("failed", text.find("failed") + 1), std::string::npos)
+            << "reported once, not at every write:\n"
+            << text;
+    }
+    EXPECT_EQ(readWithOwnConnection(path, "user_data_rubies"), "20");
+    EXPECT_TRUE(savedWithin(path, "user_data_rubies", "24")); // no write needed: the retry
+    EXPECT_EQ(readWithOwnConnection(path, "user_data_level_stars_0_1"), "3");
+    EXPECT_EQ(readWithOwnConnection(path, "user_data_level_unlock_0_2"), "1");
+    EXPECT_EQ(readWithOwnConnection(path, "user_data_level_unlock_num_0"), "1");
+}
+
+// Another program holds the write lock: writes go on at once (kept in memory), other readers
+// keep seeing the old values, and everything is saved once the lock is let go, at the latest
+// when the store closes.
+TEST_F(StoreTest, WriteLockHeldElsewhereNeitherBlocksNorDropsWrites) {
+    const std::string path = UserDefault::getStorePath();
+    store()->setIntegerForKey("user_data_rubies", 20);
+    for (bool closeAtOnce : {false, true}) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_TRUE(exec(other, "BEGIN IMMEDIATE"));
+        const int rubies = closeAtOnce ? 31 : 30;
+        store()->setIntegerForKey("user_data_rubies", rubies);
+        EXPECT_EQ(store()->getIntegerForKey("user_data_rubies"), rubies);
+        EXPECT_EQ(readWithOwnConnection(path, "user_data_rubies"), closeAtOnce ? "30" : "20");
+        exec(other, "ROLLBACK");
+        sqlite3_close(other);
+        if (closeAtOnce) UserDefault::destroyInstance();
+        EXPECT_TRUE(savedWithin(path, "user_data_rubies", std::to_string(rubies)));
+    }
+}
+
+// Another program holds an exclusive lock on a store in rollback-journal mode, so nothing can
+// even read it the usual way: the values are still read, and the file is left alone.
+TEST_F(StoreTest, ExclusiveLockElsewhereStillReadsTheValues) {
+    const std::string path = UserDefault::getStorePath();
+    store()->setIntegerForKey("user_data_rubies", 37);
+    UserDefault::destroyInstance();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_TRUE(exec(other, "PRAGMA journal_mode=DELETE"));
+    ASSERT_TRUE(exec(other, "BEGIN EXCLUSIVE; UPDATE kv SET value = 1 WHERE key = 'x'"));
+    {
+        SharedLog log;
+        EXPECT_EQ(store()->getIntegerForKey("user_data_rubies", 20), 37);
+        store()->setIntegerForKey("user_data_rubies", 38);
+        EXPECT_EQ(store()->getIntegerForKey("user_data_rubies", 20), 38);
+        EXPECT_TRUE(brokenFiles().empty()) << log.text();
+    }
+    exec(other, "ROLLBACK");
+    sqlite3_close(other);
+    EXPECT_TRUE(savedWithin(path, "user_data_rubies", "38"));
+    UserDefault::destroyInstance();
+    EXPECT_EQ(store()->getIntegerForKey("user_data_rubies", 20), 38);
+}
+
+// A read-only folder (with the file writable or not), as a user without root's powers: the
+// saved values are read, changes are kept for the session, the reason names the folder, and
+// the file is neither moved nor changed.
+TEST_F(StoreTest, ReadOnlyFolderIsReadNotReplaced) {
+    const std::string path = UserDefault::getStorePath();
+    store()->setIntegerForKey("user_data_rubies", 37);
+    UserDefault::destroyInstance();
+    const std::string before = readAll(path);
+    const bool root = ::geteuid() == 0;
+    const uid_t nobody = 65534;
+    for (bool fileWritable : {true, false}) {
+        SCOPED_TRACE(fileWritable ? "writable file" : "read-only file");
+        ASSERT_EQ(::chmod(path.c_str(), fileWritable ? 0644 : 0444), 0);
+        if (root) {
+            ASSERT_EQ(::chown(path.c_str(), fileWritable ? nobody : 0, 0), 0);
+        }
+        ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            if (root && (::setresgid(nobody, nobody, nobody) != 0 ||
+                         ::setresuid(nobody, nobody, nobody) != 0))
+                ::_exit(77);
+            std::string report;
+            setLogSink([&](const std::string& line) { report += line + "\n"; });
+            const int rubies = store()->getIntegerForKey("user_data_rubies", 20);
+            store()->setIntegerForKey("user_data_rubies", 41);
+            const int after = store()->getIntegerForKey("user_data_rubies", 20);
+            report = std::to_string(rubies) + " " + std::to_string(after) + "\n" + report;
+            (void)!::write(fds[1], report.data(), report.size());
+            ::_exit(0); // without closing: the parent looks at the file as the session left it
+        }
+        ::close(fds[1]);
+        std::string report;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+            report.append(buf, size_t(n));
+        ::close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::chmod(dir.c_str(), 0755);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop root";
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(report.substr(0, report.find('\n')), "37 41");
+        EXPECT_NE(report.find("folder " + dir.string() + " does not allow writing"),
+                  std::string::npos)
+            << report;
+        EXPECT_EQ(report.find("readonly database"), std::string::npos) << report;
+        EXPECT_EQ(readAll(path), before);
+        EXPECT_TRUE(brokenFiles().empty());
+    }
 }
 
 } // namespace
