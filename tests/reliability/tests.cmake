@@ -1,9 +1,11 @@
-# Reliability: the save store under SIGKILL (with its writer process) and the game started on
-# a damaged store and played for many levels through the headless runner.
+# Reliability: the save store under SIGKILL (with its writer process, and while it repairs a
+# store at start-up) and the game started on a damaged store and played for many levels
+# through the headless runner.
 add_executable(store_writer ${CMAKE_CURRENT_LIST_DIR}/store_writer.cpp)
 target_link_libraries(store_writer PRIVATE tw_engine tw_flags)
 
-add_executable(test_reliability ${CMAKE_CURRENT_LIST_DIR}/store_kill_test.cpp)
+add_executable(test_reliability ${CMAKE_CURRENT_LIST_DIR}/store_kill_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/store_recovery_kill_test.cpp)
 target_link_libraries(test_reliability PRIVATE tw_engine GTest::gtest GTest::gtest_main tw_flags)
 target_compile_definitions(test_reliability PRIVATE TW_STORE_WRITER="$<TARGET_FILE:store_writer>")
 add_dependencies(test_reliability store_writer)

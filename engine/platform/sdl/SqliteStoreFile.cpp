@@ -79,18 +79,27 @@ Problem classify(sqlite3* db, int rc, const std::string& path) {
     p.message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     const int err = db ? sqlite3_system_errno(db) : 0;
     switch (rc & 0xff) {
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-    case SQLITE_FORMAT:
-        p.trouble = Trouble::Damaged;
-        break;
     case SQLITE_READONLY:
         p.message = readOnlyReason(path, p.message.c_str());
         p.trouble = Trouble::Unavailable;
         break;
-    default:
+    // What the disk, the folder, other programs or the machine refuse: the file is not at fault.
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_NOLFS:
+    case SQLITE_PROTOCOL:
+    case SQLITE_INTERRUPT:
         if (err != 0) p.message += std::string(" (") + std::strerror(err) + ")";
         p.trouble = Trouble::Unavailable;
+        break;
+    default: // corrupt, not a database, a format or schema SQLite cannot read
+        p.trouble = Trouble::Damaged;
         break;
     }
     return p;
