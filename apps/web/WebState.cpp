@@ -95,14 +95,12 @@ void writeBoard(Writer& w, const TileMatrix* board, const tw::WebGLView* view) {
     w.StartObject();
     w.Key("shown");
     w.Bool(board->isVisibleInTree());
-    // Cell (i, j) is number i * 4 + j; its centre in the board's own space is fixed by the
-    // 132-point tiles.
+    // In cell-number order (i * 4 + j), each centre as the board itself places its tiles.
     w.Key("cells");
     w.StartArray();
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            writeCss(w, view,
-                     board->convertToWorldSpace(tw::Vec2(i * 132.0f + 66, -(j * 132.0f + 66))));
+            writeCss(w, view, board->convertToWorldSpace(board->getPosByIndex(i, j)));
     w.EndArray();
     w.EndObject();
 }

@@ -43,20 +43,20 @@ TEST(World, OverallNumbers) {
 
 struct NextCase {
     LevelRef from, to;
+    int toOverall;
 };
 
-TEST(World, NextLevel) {
+TEST(World, NextLevelCrossesWorldsAndWrapsAfterTheLast) {
     const NextCase cases[] = {
-        {{0, 1}, {0, 2}},  {{0, 89}, {0, 90}}, {{0, 90}, {1, 1}}, {{1, 90}, {2, 1}},
-        {{2, 90}, {3, 1}}, {{3, 79}, {3, 80}}, {{3, 80}, {0, 1}}, // after the last level the game
-                                                                  // starts over
+        {{0, 1}, {0, 2}, 2},    {{0, 89}, {0, 90}, 90}, {{0, 90}, {1, 1}, 91},
+        {{1, 90}, {2, 1}, 181}, {{2, 90}, {3, 1}, 271}, {{3, 79}, {3, 80}, 350},
+        {{3, 80}, {0, 1}, 1}, // after the last level the game starts over
     };
     for (const NextCase& c : cases) {
         const LevelRef next = nextLevel(c.from);
         EXPECT_EQ(next, c.to) << c.from.world << "/" << c.from.number;
+        EXPECT_EQ(overallNumber(next), c.toOverall) << c.from.world << "/" << c.from.number;
     }
-    EXPECT_EQ(overallNumber(nextLevel({0, 90})), 91);
-    EXPECT_EQ(overallNumber(nextLevel({3, 80})), 1);
 }
 
 struct CompletionCase {
