@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/Slide.h"
 
 #include <algorithm>
 #include <random>
@@ -13,14 +14,14 @@ namespace {
 constexpr int kStarsPerBoard = 3;
 }
 
-TileMatrix* TileMatrix::create(GameLayer* owner, std::vector<dataConfig> cells,
+TileMatrix* TileMatrix::create(BoardListener* owner, std::vector<dataConfig> cells,
                                std::vector<pathConfig> path) {
     return createObject<TileMatrix>(owner, std::move(cells), std::move(path));
 }
 
 TileMatrix::~TileMatrix() = default;
 
-bool TileMatrix::init(GameLayer* owner, std::vector<dataConfig> cells,
+bool TileMatrix::init(BoardListener* owner, std::vector<dataConfig> cells,
                       std::vector<pathConfig> path) {
     if (!Node::init()) return false;
     // A level the ball cannot run is refused here rather than crashing later on a missing
@@ -46,12 +47,14 @@ bool TileMatrix::init(GameLayer* owner, std::vector<dataConfig> cells,
     moves.clear();
     moveCursor = -1;
     initMatrix(std::move(cells));
+    history.reset(board);
     return true;
 }
 
 void TileMatrix::initMatrix(std::vector<dataConfig> cells) {
     for (auto& column : tiles)
         std::fill(std::begin(column), std::end(column), nullptr);
+    board = tw::core::Board{};
     starCandidates.clear();
     const size_t count = std::min<size_t>(cells.size(), 16);
     for (size_t k = 0; k < count; ++k) {
@@ -64,6 +67,7 @@ void TileMatrix::initMatrix(std::vector<dataConfig> cells) {
             continue;
         }
         tiles[i][j] = tile;
+        board.at(i, j) = {cfg.t, cfg.a, cfg.isFix};
         tile->setPosition(getPosByIndex(i, j));
         tile->setIndex_ij(i, j);
         addChild(tile);
@@ -104,6 +108,6 @@ TileSprite* TileMatrix::getTileByTouch(const Vec2& p) {
     return nullptr;
 }
 
-bool TileMatrix::isEmptyCell(int i, int j) const {
-    return i >= 0 && i < 4 && j >= 0 && j < 4 && !tiles[i][j];
+bool TileMatrix::canSlide(int i, int j, EnumDirection d) const {
+    return tw::core::canSlide(board, tw::core::cellNumber(i, j), d);
 }

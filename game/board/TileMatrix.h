@@ -3,7 +3,10 @@
 #include "engine/base/Vector.h"
 #include "engine/scene/Node.h"
 #include "game/board/AMove.h"
+#include "game/board/BoardListener.h"
 #include "game/board/TileSprite.h"
+#include "game/core/Board.h"
+#include "game/core/History.h"
 #include "game/core/TrackRules.h"
 #include "game/level/LevelTypes.h"
 
@@ -15,16 +18,16 @@ class FiniteTimeAction;
 class Sprite;
 } // namespace tw
 
-class GameLayer;
-
 // The board of one level: a 4 x 4 grid of cells (i the column from the left, j the row from
 // the top) whose tiles slide into empty neighbours, the move history behind undo and redo, the
 // track check, the ball that rolls the finished track and the guide overlay of the hint.
+// The rules come from game/core: the board keeps the arrangement as a value beside its sprites
+// and asks the core whether a slide may happen and whether the track is joined.
 // Board space: the origin is the grid's top-left corner, y up, so the grid spans x 0..528 and
 // y -528..0.
 class TileMatrix : public tw::Node {
   public:
-    static TileMatrix* create(GameLayer* owner, std::vector<dataConfig> cells,
+    static TileMatrix* create(BoardListener* owner, std::vector<dataConfig> cells,
                               std::vector<pathConfig> path);
     ~TileMatrix() override;
     using tw::Node::init;
@@ -32,7 +35,7 @@ class TileMatrix : public tw::Node {
     void update(float) override {}
     // False for a level the board cannot play (fewer than 16 cells, or not exactly one start
     // and one goal tile), with a log line.
-    virtual bool init(GameLayer* owner, std::vector<dataConfig> cells,
+    virtual bool init(BoardListener* owner, std::vector<dataConfig> cells,
                       std::vector<pathConfig> path);
     void initMatrix(std::vector<dataConfig> cells);
 
@@ -76,6 +79,9 @@ class TileMatrix : public tw::Node {
     const tw::Vector<tw::Sprite*>& getGuideSprites() const { return guideSprites; }
     const tw::Vector<AMove*>& getMoves() const { return moves; }
     int getMoveCursor() const { return moveCursor; }
+    // The arrangement as the rules see it, and the arrangements of this play.
+    const tw::core::Board& getBoard() const { return board; }
+    const tw::core::History& getHistory() const { return history; }
     // True from the slide that completed the track: the board takes no more input.
     bool isTrackComplete() const { return trackComplete; }
     const char* getTypeName() const override { return "TileMatrix"; }
@@ -85,13 +91,13 @@ class TileMatrix : public tw::Node {
     template <class T, class... Args> friend T* tw::createObject(Args&&... args);
 
   private:
-    bool isEmptyCell(int i, int j) const;
+    bool canSlide(int i, int j, EnumDirection d) const;
     void placeTile(TileSprite* tile, int i, int j);
     void clearGuide();
     void rollStep(TileSprite* tile, tw::FiniteTimeAction* motion, float duration);
 
-    GameLayer* gameLayer = nullptr; // the owning screen, which outlives its board
-    TileSprite* tiles[4][4] = {};   // children of the board; null marks an empty cell
+    BoardListener* gameLayer = nullptr; // the owning screen, which outlives its board
+    TileSprite* tiles[4][4] = {};       // children of the board; null marks an empty cell
     std::vector<int> starCandidates;
     TileSprite* touchedTile = nullptr;
     TileSprite* startTile = nullptr;
@@ -107,4 +113,6 @@ class TileMatrix : public tw::Node {
     tw::Vec2 lastTouch;
     tw::Vec2 touchDelta;
     bool trackComplete = false;
+    tw::core::Board board;     // what tiles[][] holds, as kinds, openings and fixed flags
+    tw::core::History history; // one board per move of moves, after the level's own
 };

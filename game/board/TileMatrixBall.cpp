@@ -4,7 +4,6 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/screens/GameLayer.h"
 #include "game/services/SoundManager.h"
 
 #include <cmath>
@@ -66,13 +65,8 @@ TileSprite* TileMatrix::getNextTile(TileSprite* tile, TilePath dir) {
 bool TileMatrix::CheckComplete() {
     ballRoute.clear();
     // The walk itself is the one the level tools prove levels with.
-    tw::core::Board grid;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            if (TileSprite* tile = tiles[i][j])
-                grid.at(i, j) = {tile->getTileT(), tile->getTileA()};
     std::vector<int> route;
-    const bool complete = walkTrack(grid, &route);
+    const bool complete = walkTrack(board, &route);
     for (int cell : route)
         if (TileSprite* tile = tiles[cell / 4][cell % 4]) ballRoute.pushBack(tile);
     return complete;

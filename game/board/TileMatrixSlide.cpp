@@ -3,7 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/screens/GameLayer.h"
+#include "game/core/Slide.h"
 #include "game/services/SoundManager.h"
 
 #include <cmath>
@@ -39,25 +39,25 @@ void TileMatrix::onTouchMove(const Vec2& p) {
     const float dx = touchDelta.x, dy = touchDelta.y;
     const int i = touchedTile->getIndexI(), j = touchedTile->getIndexJ();
     TileSprite* tile = touchedTile;
-    // Only the dominant axis of this one event counts, and only toward an empty neighbour;
-    // the other way along that axis is not tried.
+    // Only the dominant axis of this one event counts, and only where the slide rule lets
+    // the tile go; the other way along that axis is not tried.
     if (std::fabs(dx) > std::fabs(dy)) {
         if (dx > 0) {
-            if (i > 0 && isEmptyCell(i - 1, j)) {
+            if (canSlide(i, j, DirLeft)) {
                 tile->setPositionX(tile->getPositionX() - std::fabs(dx));
                 adjustMatrix(DirLeft);
             }
-        } else if (i <= 2 && isEmptyCell(i + 1, j)) {
+        } else if (canSlide(i, j, DirRight)) {
             tile->setPositionX(tile->getPositionX() + std::fabs(dx));
             adjustMatrix(DirRight);
         }
     } else {
         if (dy > 0) {
-            if (j <= 2 && isEmptyCell(i, j + 1)) {
+            if (canSlide(i, j, DirDown)) {
                 tile->setPositionY(tile->getPositionY() - std::fabs(dy));
                 adjustMatrix(DirDown);
             }
-        } else if (j > 0 && isEmptyCell(i, j - 1)) {
+        } else if (canSlide(i, j, DirUp)) {
             tile->setPositionY(tile->getPositionY() + std::fabs(dy));
             adjustMatrix(DirUp);
         }
@@ -82,29 +82,22 @@ void TileMatrix::adjustMatrix(EnumDirection d) {
     const int i = tile->getIndexI(), j = tile->getIndexJ();
     const Vec2 home = getPosByIndex(i, j);
     if (home.distance(tile->getPosition()) <= kCommitDistance) return;
+    const int from = tw::core::cellNumber(i, j);
+    const std::optional<tw::core::Board> next = tw::core::slide(board, from, d);
+    if (!next) return; // the drag only ever heads where the rule allows
+    const int to = tw::core::slideTarget(from, d);
+    const int ti = tw::core::cellColumn(to), tj = tw::core::cellRow(to);
+    AMove* move = AMove::create(tile, Vec2(float(i), float(j)), Vec2(float(ti), float(tj)));
+    if (!move) return;
 
     clearGuide();
     if (gameLayer) gameLayer->addMoves();
-    int ti = i, tj = j;
-    switch (d) {
-    case DirLeft:
-        ti = i - 1;
-        break;
-    case DirRight:
-        ti = i + 1;
-        break;
-    case DirUp:
-        tj = j - 1;
-        break;
-    case DirDown:
-        tj = j + 1;
-        break;
-    }
-    // A new slide after undo forgets the undone ones.
+    // A new slide after undo forgets the undone ones, in the records and in the boards alike.
     moves.eraseFrom(size_t(moveCursor + 1));
-    if (AMove* move = AMove::create(tile, Vec2(float(i), float(j)), Vec2(float(ti), float(tj))))
-        moves.pushBack(move);
-    moveCursor = int(moves.size()) - 1;
+    moves.pushBack(move);
+    history.push(*next);
+    board = *next;
+    moveCursor = history.lastApplied();
     UpdateUndoRedoButton();
     playSlide();
     placeTile(tile, ti, tj);
@@ -119,21 +112,25 @@ void TileMatrix::adjustMatrix(EnumDirection d) {
     }
 }
 
+// The record of the move names the tile and its two cells; the history gives the board the
+// rules see afterwards.
 void TileMatrix::UndoMove() {
-    if (trackComplete || moveCursor < 0 || moveCursor >= int(moves.size())) return;
+    if (trackComplete || !history.canUndo()) return;
     AMove* m = moves[size_t(moveCursor)];
     const int fi = int(m->from.x), fj = int(m->from.y);
     const int ti = int(m->to.x), tj = int(m->to.y);
     placeTile(m->tile, fi, fj);
     tiles[ti][tj] = nullptr;
+    board = history.undo();
     playSlide();
-    moveCursor -= 1;
+    moveCursor = history.lastApplied();
     UpdateUndoRedoButton();
 }
 
 void TileMatrix::RedoMove() {
-    if (trackComplete || moveCursor + 1 >= int(moves.size())) return;
-    moveCursor += 1;
+    if (trackComplete || !history.canRedo()) return;
+    board = history.redo();
+    moveCursor = history.lastApplied();
     AMove* m = moves[size_t(moveCursor)];
     const int fi = int(m->from.x), fj = int(m->from.y);
     const int ti = int(m->to.x), tj = int(m->to.y);
@@ -145,6 +142,6 @@ void TileMatrix::RedoMove() {
 
 void TileMatrix::UpdateUndoRedoButton() {
     if (!gameLayer) return;
-    gameLayer->UpdateUndoButton(moveCursor >= 0);
-    gameLayer->UpdateRedoButton(moveCursor < int(moves.size()) - 1);
+    gameLayer->UpdateUndoButton(history.canUndo());
+    gameLayer->UpdateRedoButton(history.canRedo());
 }

@@ -12,6 +12,7 @@
 #include "game/screens/OverLayer.h"
 #include "game/screens/PauseLayer.h"
 #include "game/screens/ShopLayer.h"
+#include "game/services/LevelCompletion.h"
 #include "game/services/SoundManager.h"
 #include "game/services/XRDataUser.h"
 
@@ -207,10 +208,8 @@ void GameLayer::addStar() {
 }
 
 void GameLayer::gameCompleted() {
+    saveLevelCompletion({{curGameStage, curLevel}, starNum, moveNum});
     if (overLayer) overLayer->enter(curGameStage, levelId, curLevel, starNum);
-    // Ties keep the stored best; 0 means the level was never finished.
-    const int best = XRDataUser::getBestMoves(curGameStage, curLevel);
-    if (best == 0 || moveNum < best) XRDataUser::setBestMoves(curGameStage, curLevel, moveNum);
 }
 
 void GameLayer::dealBtnClick(Ref* sender, screen::TouchType type) {

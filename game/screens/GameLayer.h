@@ -2,6 +2,7 @@
 
 #include "game/app/BRIXLayerBase.h"
 #include "game/app/GameTypes.h"
+#include "game/board/BoardListener.h"
 #include "game/screens/ScreenCommon.h"
 #include "game/screens/WindowFit.h"
 
@@ -21,7 +22,7 @@ class TileMatrix;
 
 // The in-level screen: header with the counters, captions, rubies and stars, the board in
 // the middle and the footer buttons (pause, hint, replay, undo, redo).
-class GameLayer : public BRIXLayerBase {
+class GameLayer : public BRIXLayerBase, public BoardListener {
   public:
     GameLayer() = default;
     ~GameLayer() override;
@@ -46,11 +47,13 @@ class GameLayer : public BRIXLayerBase {
     GameStage getCurGameStage() const { return curGameStage; }
 
     // Reports from the board.
-    void addMoves();
-    void UpdateUndoButton(bool on);
-    void UpdateRedoButton(bool on);
-    void addStar();
-    void gameCompleted();
+    void addMoves() override;
+    void UpdateUndoButton(bool on) override;
+    void UpdateRedoButton(bool on) override;
+    void addStar() override;
+    // Saves the result (stars, next unlock, the world's count, best moves: one transaction)
+    // and opens the level-complete dialog.
+    void gameCompleted() override;
 
     // While a dialog is over the level its board stands still: the ball, the pending star
     // and finish steps wait, and the board takes no touch. Releasing lets them go on.

@@ -100,7 +100,7 @@ void LevelLayer::enter(GameStage stage) {
     updateRubiesNum();
     curGameStage = stage;
     screen::setVisible(freeButton, AdLayer::hasAwardRedeo());
-    levelCount = stage == 3 ? 80 : 90;
+    levelCount = tw::core::levelsInWorld(stage);
     updateLevelItem();
 }
 

@@ -6,7 +6,6 @@
 #include "game/screens/GameLayer.h"
 #include "game/screens/LevelLayer.h"
 #include "game/services/SoundManager.h"
-#include "game/services/XRDataUser.h"
 
 using namespace tw;
 
@@ -14,15 +13,6 @@ namespace {
 enum OverTag { kMenu = 7001, kRestart = 7002, kNext = 7003 };
 constexpr float kStarDrop = 0.6f; // seconds per star landing
 } // namespace
-
-OverLayer::Next OverLayer::nextLevel(GameStage stage, int level, int levelId) {
-    Next next{stage, level + 1, levelId + 1};
-    if (stage == 3 && next.level > 80)
-        next = {0, 1, 1};
-    else if (stage >= 0 && stage <= 2 && next.level > 90)
-        next = {stage + 1, 1, levelId + 1};
-    return next;
-}
 
 void OverLayer::initial() {
     if (!rootNode) return;
@@ -52,11 +42,8 @@ void OverLayer::enter(GameStage stage, int levelIdArg, int level, int stars) {
     screen::setNumber(levelLabel, "LEVEL %d", level);
     starNum = stars;
     SoundManager::getInstance()->playSound("win.mp3");
-    // The result is stored now, before the player picks a way on, so every way keeps it.
-    XRDataUser::setStarNum(stage, level, stars);
-    const Next next = nextLevel(stage, level, levelIdArg);
-    XRDataUser::setLevelUnlock(next.stage, next.level, true);
-    if (XRDataUser::getUnlockNum(stage) <= level) XRDataUser::setUnlockNum(stage, level);
+    // The result was saved by the game screen as the level finished (saveLevelCompletion),
+    // before the player picks a way on, so every way keeps it.
     for (Node* icon : starIcons)
         screen::setVisible(icon, false);
     screen::popIn(dialog, [this] { playStarEffect(); });
@@ -110,8 +97,9 @@ void OverLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
         break;
     case kNext: {
         exit();
-        const Next next = nextLevel(curGameStage, curLevel, levelId);
-        gameLayer->enter(next.stage, next.levelId, next.level);
+        // Not checked against the unlocks: finishing this level has just opened it.
+        const tw::core::LevelRef next = tw::core::nextLevel({curGameStage, curLevel});
+        gameLayer->enter(next.world, tw::core::overallNumber(next), next.number);
         AdLayer::showIntersAd();
         break;
     }

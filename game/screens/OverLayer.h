@@ -21,15 +21,6 @@ class OverLayer : public BRIXLayerBase {
     void playStarEffect();
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
 
-    // The level after (stage, level): the next one in the world, the first of the next
-    // world after its last, and world 0 level 1 after the very last level.
-    struct Next {
-        GameStage stage;
-        int level;
-        int levelId;
-    };
-    static Next nextLevel(GameStage stage, int level, int levelId);
-
   protected:
     void layoutToWindow() override;
 

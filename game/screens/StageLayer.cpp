@@ -9,6 +9,8 @@
 #include "game/services/SoundManager.h"
 #include "game/services/XRDataUser.h"
 
+#include <string>
+
 using namespace tw;
 
 namespace {
@@ -43,9 +45,11 @@ void StageLayer::enter(GameMode mode) {
     updateRubiesNum();
     curGameMode = mode;
     screen::setVisible(freeButton, AdLayer::hasAwardRedeo());
-    for (int w = 0; w < 4; ++w)
-        screen::setNumber(progressLabels[w], w == 3 ? "%d/80" : "%d/90",
-                          XRDataUser::getUnlockNum(w));
+    for (int w = 0; w < tw::core::kWorldCount; ++w) {
+        // "12/90": the world's progress over its size.
+        const std::string format = "%d/" + std::to_string(tw::core::levelsInWorld(w));
+        screen::setNumber(progressLabels[w], format.c_str(), XRDataUser::getUnlockNum(w));
+    }
     flyInWorldButtons();
 }
 

@@ -77,34 +77,22 @@ class Screens : public ::testing::Test {
     BRIXBaseScene* main = nullptr;
 };
 
-TEST(NextLevel, CrossesWorldsAndWrapsAfterTheLast) {
-    struct Case {
-        GameStage stage;
-        int level, id;
-        GameStage nextStage;
-        int nextLevel, nextId;
-    };
-    const Case cases[] = {
-        {0, 1, 1, 0, 2, 2},      {0, 90, 90, 1, 1, 91},    {1, 90, 180, 2, 1, 181},
-        {2, 90, 270, 3, 1, 271}, {3, 79, 349, 3, 80, 350}, {3, 80, 350, 0, 1, 1},
-    };
-    for (const Case& c : cases) {
-        const OverLayer::Next n = OverLayer::nextLevel(c.stage, c.level, c.id);
-        EXPECT_EQ(n.stage, c.nextStage) << c.stage << "/" << c.level;
-        EXPECT_EQ(n.level, c.nextLevel) << c.stage << "/" << c.level;
-        EXPECT_EQ(n.levelId, c.nextId) << c.stage << "/" << c.level;
-    }
-}
-
+// The game screen saves a finished level as it opens the dialog over itself.
 TEST_F(Screens, CompletionStoresStarsUnlockAndProgress) {
+    GameLayer* game = main->getGameLayer();
     OverLayer* over = main->getOverLayer();
     XRDataUser::setUnlockNum(1, 12);
     XRDataUser::setStarNum(1, 7, 3);
-    over->enter(1, 97, 7, 1);
+    game->enter(1, 97, 7);
+    game->addStar();
+    game->gameCompleted();
+    EXPECT_TRUE(over->isActive());
     EXPECT_EQ(XRDataUser::getStarNum(1, 7), 1) << "the last play's stars replace a better one";
     EXPECT_TRUE(XRDataUser::isLevelUnlock(1, 8));
     EXPECT_EQ(XRDataUser::getUnlockNum(1), 12) << "an earlier level leaves the progress";
-    over->enter(1, 103, 13, 0);
+    over->exit();
+    game->enter(1, 103, 13);
+    game->gameCompleted();
     EXPECT_EQ(XRDataUser::getUnlockNum(1), 13);
     EXPECT_TRUE(XRDataUser::isLevelUnlock(1, 14)) << "no stars still unlocks the next level";
 }

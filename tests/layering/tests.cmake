@@ -14,6 +14,9 @@ set(tw_layering_cases
   "tw_game_services   game/app/BRIXLayerBase.h        refused"
   "tw_game_services   game/level/LevelTypes.h         refused"
   "tw_game_services   game/services/XRDataUser.h      found"
+  "tw_game_board      game/screens/GameLayer.h        refused"
+  "tw_game_board      game/app/BRIXLayerBase.h        refused"
+  "tw_game_board      game/board/TileMatrix.h         found"
 )
 if(TARGET tw_levels)
   list(APPEND tw_layering_cases

@@ -1,0 +1,19 @@
+#pragma once
+
+// What the board reports to its owner as the level is played. The game screen implements it;
+// the board knows nothing else of the screens.
+class BoardListener {
+  public:
+    // Once per committed slide, before the move is recorded.
+    virtual void addMoves() = 0;
+    // Whether undo and redo have a move to take, after every slide, undo and redo.
+    virtual void UpdateUndoButton(bool on) = 0;
+    virtual void UpdateRedoButton(bool on) = 0;
+    // Once per star the ball collects.
+    virtual void addStar() = 0;
+    // Once, 0.5 s after the ball has reached the goal.
+    virtual void gameCompleted() = 0;
+
+  protected:
+    ~BoardListener() = default;
+};
