@@ -1,6 +1,8 @@
-// libFuzzer target: the game's level store reading any bytes as "lv.json", then the board
-// built from the first playable record and pushed about (every tile dragged every way, undo,
-// redo, the hint overlay, the track check). Whatever the file says, no crash.
+// libFuzzer target: the level reader on any bytes as "lv.json", through both of its users.
+// The game's level store, then the board built from the first playable record and pushed
+// about (every tile dragged every way, undo, redo, the hint overlay, the track check); and
+// the level tools' stricter reading, with the verifier re-proving the first levels it takes.
+// Whatever the file says, no crash, and both agree on the slots.
 
 #include "FuzzSupport.h"
 #include "engine/assets/FileUtils.h"
@@ -8,6 +10,8 @@
 #include "engine/base/Ref.h"
 #include "game/board/TileMatrix.h"
 #include "game/level/BRIXLvData.h"
+#include "LevelFile.h"
+#include "Verifier.h"
 
 #include <cstdlib>
 #include <string>
@@ -32,6 +36,16 @@ void pushTilesAbout(TileMatrix* board) {
     board->CheckComplete();
 }
 
+// The tools read the same slots; a level they take, the game takes too.
+void readAsTheTools(const std::string& text, const BRIXLvData& store) {
+    const lv::LevelFile file = lv::parseLevels(text);
+    if (file.levels.size() != store.getLevelDataVec().size()) std::abort();
+    for (size_t k = 0; k < file.levels.size(); ++k)
+        if (file.readable[k] && !store.getLevel(int(k) + 1)) std::abort();
+    for (size_t k = 0; k < file.levels.size() && k < 4; ++k)
+        if (file.readable[k]) lv::checkLevel(file.levels[k], 20000);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -45,9 +59,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
     BRIXLvData* store = BRIXLvData::getInstance();
     store->clear();
-    store->parseJsonText(std::string(reinterpret_cast<const char*>(data), size));
+    store->parseJsonText(text);
+    readAsTheTools(text, *store);
     const int count = int(store->getLevelDataVec().size());
     if (int(store->getTargetVec().size()) != count) std::abort(); // slots must stay paired
     bool played = false;

@@ -13,7 +13,7 @@ seconds=${1:?usage: fuzz/run_all.sh SECONDS [--parallel] [TARGET...]}
 shift
 parallel=0
 if [ "${1:-}" = --parallel ]; then parallel=1; shift; fi
-all=(levels layout sheet image particles store script level_file)
+all=(levels layout sheet image particles store script)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
@@ -29,18 +29,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 mkdir -p "$build/logs" "$build/artifacts"
 
-binary() {
-  case $1 in
-    level_file) echo "$build/tools/levels/fuzz_level_file" ;; # the level tools' own reader
-    *) echo "$build/fuzz/fuzz_$1" ;;
-  esac
-}
-seeds() {
-  case $1 in
-    level_file) echo fuzz/corpus/levels ;;
-    *) echo "fuzz/corpus/$1" ;;
-  esac
-}
+binary() { echo "$build/fuzz/fuzz_$1"; }
+seeds() { echo "fuzz/corpus/$1"; }
 
 run_one() {
   local t=$1 work="$build/corpus/$1"

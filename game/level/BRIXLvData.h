@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Vector.h"
+#include "game/core/LevelReader.h"
 #include "game/level/TileData.h"
 
 #include <string>
@@ -19,6 +20,9 @@ class BRIXLvData {
     // Same, from text already in memory.
     void parseJsonText(const std::string& text);
 
+    // Broken levels named one by one in the log; the rest are counted in one more line.
+    static constexpr int kLoggedBrokenLevels = 10;
+
     const tw::Vector<TileData*>& getLevelDataVec() const { return levelDataVec; }
     std::vector<int> getTargetVec() const { return targetVec; }
 
@@ -30,6 +34,7 @@ class BRIXLvData {
 
   private:
     BRIXLvData() = default;
+    void addLevels(tw::core::LevelFileContents contents, const std::string& fileName);
     tw::Vector<TileData*> levelDataVec;
     std::vector<int> targetVec;
 };

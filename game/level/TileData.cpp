@@ -1,6 +1,7 @@
 #include "game/level/TileData.h"
 
 #include <new>
+#include <utility>
 
 TileData* TileData::create() {
     TileData* data = new (std::nothrow) TileData();
@@ -16,22 +17,46 @@ bool TileData::init() {
     return true;
 }
 
-TileData* TileData::create(const std::vector<dataConfig>& cells,
-                           const std::vector<pathConfig>& path, int moves) {
+TileData* TileData::create(tw::core::LevelRecord record) {
     TileData* data = create();
-    if (!data) return nullptr;
-    data->levelData = cells;
-    data->levelPath = path;
-    data->targetMoves = moves;
+    if (data) data->record = std::move(record);
     return data;
 }
 
+TileData* TileData::create(const std::vector<dataConfig>& cells,
+                           const std::vector<pathConfig>& path, int moves) {
+    if (cells.size() != tw::core::kCellCount) return nullptr;
+    tw::core::LevelRecord record;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        record.board.cells[k] = toCell(cells[k]);
+        record.pathCells[k] = cells[k].isPathCell;
+    }
+    record.route.reserve(path.size());
+    for (const pathConfig& step : path)
+        record.route.push_back(toRouteStep(step));
+    record.targetMoves = moves;
+    return create(std::move(record));
+}
+
 TileData* TileData::createUnusable() {
-    TileData* data = create();
-    if (!data) return nullptr;
-    data->usable = false;
     // Sixteen empty cells, so that even a reader that skips the usability check never reads
     // past the end of the list.
-    data->levelData.assign(16, dataConfig{});
+    TileData* data = create();
+    if (data) data->usable = false;
     return data;
+}
+
+std::vector<dataConfig> TileData::getLevelData() const {
+    std::vector<dataConfig> cells(record.board.cells.size());
+    for (size_t k = 0; k < cells.size(); ++k)
+        cells[k] = toDataConfig(record.board.cells[k], record.pathCells[k]);
+    return cells;
+}
+
+std::vector<pathConfig> TileData::getLevelPath() const {
+    std::vector<pathConfig> path;
+    path.reserve(record.route.size());
+    for (const tw::core::RouteStep& step : record.route)
+        path.push_back(toPathConfig(step));
+    return path;
 }

@@ -101,18 +101,56 @@ TEST_P(BrokenLevels, KeepTheirSlotAndAreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     LevelFile, BrokenLevels,
-    ::testing::Values(BrokenLevel{"wrong_type_string.json", "\"t\""},
-                      BrokenLevel{"wrong_type_path.json", "\"y\" of a path step"},
-                      BrokenLevel{"huge_number.json", "\"a\""},
-                      BrokenLevel{"fraction_number.json", "\"t\""},
-                      BrokenLevel{"bool_as_number.json", "\"isFix\""},
-                      BrokenLevel{"fewer_cells.json", "fewer than 16 cells"},
-                      BrokenLevel{"missing_member.json", "\"path\""},
-                      BrokenLevel{"missing_cell_member.json", "\"isPathCell\""},
-                      BrokenLevel{"moves_not_array.json", "\"moves\""},
-                      BrokenLevel{"two_starts.json", "one start and one goal"},
-                      BrokenLevel{"no_goal.json", "one start and one goal"},
-                      BrokenLevel{"level_not_object.json", "not an object"}));
+    ::testing::Values(
+        BrokenLevel{"wrong_type_string.json", "\"t\""},
+        BrokenLevel{"wrong_type_path.json", "path step 1: \"y\""},
+        BrokenLevel{"huge_number.json", "\"a\""}, BrokenLevel{"fraction_number.json", "\"t\""},
+        BrokenLevel{"bool_as_number.json", "\"isFix\""},
+        BrokenLevel{"fewer_cells.json", "column 3 of \"data\" does not hold 4 cells"},
+        BrokenLevel{"five_by_five.json", "column 0 of \"data\" does not hold 4 cells"},
+        BrokenLevel{"five_columns.json", "\"data\" does not hold 4 columns"},
+        BrokenLevel{"unknown_kind.json", "cell (1,0) has an invalid tile code t=99 a=0"},
+        BrokenLevel{"negative_opening.json", "cell (2,0) has an invalid tile code t=5 a=-7"},
+        BrokenLevel{"huge_opening.json", "cell (1,3) has an invalid tile code t=4 a=1000000"},
+        BrokenLevel{"route_off_board.json", "path step 1: cell (7,1) is off the board"},
+        BrokenLevel{"missing_member.json", "\"path\""},
+        BrokenLevel{"missing_cell_member.json", "\"isPathCell\""},
+        BrokenLevel{"moves_not_array.json", "\"moves\""},
+        BrokenLevel{"two_starts.json", "exactly one start tile and exactly one goal tile"},
+        BrokenLevel{"no_goal.json", "exactly one start tile and exactly one goal tile"},
+        BrokenLevel{"level_not_object.json", "not an object"}));
+
+// A million broken records must not print a million lines: the first few are named, the
+// rest counted once, and every one keeps its slot.
+TEST_F(LevelStore, BrokenLevelsAreNamedUpToALimitThenCounted) {
+    std::string text = "[";
+    for (int k = 0; k < 1000; ++k)
+        text += k ? ",7" : "7";
+    LogCapture log;
+    store()->parseJsonText(text + "]");
+    EXPECT_EQ(size(), 1000u);
+    EXPECT_EQ(store()->getLevel(1000), nullptr);
+    const size_t named = BRIXLvData::kLoggedBrokenLevels;
+    ASSERT_EQ(log.lines.size(), named + 1);
+    EXPECT_EQ(log.count("cannot be played: the level is not an object"), int(named));
+    EXPECT_EQ(log.count("level 1 cannot"), 1);
+    EXPECT_EQ(log.count("level 11 cannot"), 0);
+    EXPECT_EQ(log.count(std::to_string(1000 - named) + " more levels cannot be played"), 1)
+        << log.lines.back();
+}
+
+// One bad token: the one line says which file and where, not only what.
+TEST_F(LevelStore, SyntaxErrorNamesTheFileAndWhere) {
+    const std::string text = "[\n  {\"data\": [1,,2]}\n]";
+    LogCapture log;
+    store()->parseJsonText(text);
+    EXPECT_EQ(size(), 0u);
+    ASSERT_EQ(log.lines.size(), 1u);
+    const std::string where =
+        "lv.json at byte offset " + std::to_string(text.find(",,") + 1) + ", line 2";
+    EXPECT_EQ(log.count("GetParseError Invalid value."), 1) << log.lines[0];
+    EXPECT_EQ(log.count(where), 1) << log.lines[0];
+}
 
 TEST_F(LevelStore, SyntaxErrorLoadsNothingAndLogsTheParserMessage) {
     LogCapture log;
@@ -175,6 +213,28 @@ TEST_F(LevelStore, FileFromTheSearchPathsAndAMissingFile) {
     }
     files->setSearchPaths(savedPaths);
     files->setDefaultResourceRootPath(savedRoot);
+    std::filesystem::remove_all(pattern);
+}
+
+// A level file far larger than any real one is refused from its size, before it is read:
+// the file here is sparse, 100 MB long and nothing on disk.
+TEST_F(LevelStore, OversizedFileIsRefusedUnread) {
+    tw::FileUtils* files = tw::FileUtils::getInstance();
+    std::vector<std::string> savedPaths = files->getSearchPaths();
+    char pattern[] = "/tmp/tw_shell_big_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = std::string(pattern) + "/";
+    std::ofstream(dir + "lv.json") << "[";
+    std::filesystem::resize_file(dir + "lv.json", 100u << 20);
+    files->setSearchPaths({dir});
+    {
+        LogCapture log;
+        store()->parseJsonFile();
+        EXPECT_EQ(size(), 0u);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.count(dir + "lv.json: 104857600 bytes, more than the"), 1) << log.lines[0];
+    }
+    files->setSearchPaths(savedPaths);
     std::filesystem::remove_all(pattern);
 }
 

@@ -1,4 +1,5 @@
 #include "LevelFile.h"
+#include "game/core/LevelReader.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,14 @@ std::string cell(int t, int a, const char* fix = "false", const char* path = "fa
            ",\"isPathCell\":" + path + "}";
 }
 
-// One level with every cell (t, a) = (column, row) so the order can be read back.
+// One level whose blank tiles carry their place in the file as their opening code (a blank
+// takes any), so the order can be read back; the start and goal sit in the last two cells.
 std::string orderedLevel() {
     std::string s = "{\"moves\":[{\"x\":1,\"y\":2,\"d\":3}],\"extra\":7,\"data\":[";
     for (int i = 0; i < 4; ++i) {
         s += i ? ",[" : "[";
         for (int j = 0; j < 4; ++j)
-            s += (j ? "," : "") + cell(i, j);
+            s += (j ? "," : "") + (i * 4 + j < 14 ? cell(1, i * 4 + j) : cell(i * 4 + j - 12, 1));
         s += "]";
     }
     return s + "],\"path\":[{\"x\":0,\"y\":1,\"t\":2,\"a\":3}]}";
@@ -28,10 +30,9 @@ TEST(LevelFile, CellsAreColumnMajorAndMemberOrderDoesNotMatter) {
     ASSERT_TRUE(f.problems.empty());
     ASSERT_EQ(f.levels.size(), 1u);
     const lv::Level& lv = f.levels[0];
-    EXPECT_EQ(lv.cells[1].t, 0); // column 0, row 1
-    EXPECT_EQ(lv.cells[1].a, 1);
-    EXPECT_EQ(lv.cells[4].t, 1); // column 1, row 0
-    EXPECT_EQ(lv.cells[4].a, 0);
+    EXPECT_EQ(lv.cells[1].a, 1); // column 0, row 1
+    EXPECT_EQ(lv.cells[4].a, 4); // column 1, row 0
+    EXPECT_EQ(lv.cells[15], (lv::Cell{3, 1, false, false}));
     EXPECT_EQ(lv.moves, (std::vector<lv::Move>{{1, 2, 3}}));
     EXPECT_EQ(lv.path, (std::vector<lv::RouteStep>{{0, 1, 2, 3}}));
     // Written back and read again, nothing changes.
@@ -58,10 +59,16 @@ TEST(LevelFile, MalformedInputIsReportedNotGuessed) {
         {"syntax error", "[{\"data\":", -1, "not valid JSON"},
         {"root object", "{\"levels\":[]}", -1, "not an array"},
         {"number for a boolean", replaced("\"isFix\":false", "\"isFix\":0"), 1, "isFix"},
-        {"integer too large", replaced("\"t\":0", "\"t\":4294967296"), 1, "32-bit"},
+        {"integer too large", replaced("\"t\":1", "\"t\":4294967296"), 1, "32-bit"},
         {"fraction", replaced("\"d\":3", "\"d\":3.5"), 1, "\"d\""},
         {"missing moves", replaced("\"moves\"", "\"mooves\""), 1, "moves"},
-        {"three columns", replaced("\"data\":[[", "\"data\":[[]],\"x\":[["), 1, "4 columns"},
+        {"empty column", replaced("\"data\":[[", "\"data\":[[]],\"x\":[["), 1,
+         "column 0 of \"data\" does not hold 4 cells"},
+        {"five columns", replaced("]],\"path\"", "],[]],\"path\""), 1, "4 columns"},
+        {"unknown kind", replaced("\"t\":1,\"a\":5", "\"t\":99,\"a\":5"), 1,
+         "invalid tile code t=99"},
+        {"moves that are not slides", replaced("[{\"x\":1,\"y\":2,\"d\":3}]", "[5]"), 1,
+         "move 0: not an object"},
         {"level not an object", "[" + level + ",3]", 1, "not an object"},
     };
     for (const Case& c : cases) {
@@ -75,6 +82,20 @@ TEST(LevelFile, MalformedInputIsReportedNotGuessed) {
             EXPECT_FALSE(f.readable[c.level]) << c.name;
         }
     }
+}
+
+// The tools read the game's file with the game's reader, and ask more of it: the moves must
+// be the solution's slides. The game only counts them.
+TEST(LevelFile, ToolsAskForSlidesWhereTheGameCountsMoves) {
+    std::string text = "[" + orderedLevel() + "]";
+    const std::string slides = "[{\"x\":1,\"y\":2,\"d\":3}]";
+    text.replace(text.find(slides), slides.size(), "[5,6]");
+    const lv::LevelFile f = lv::parseLevels(text);
+    ASSERT_EQ(f.readable, std::vector<bool>{false});
+    const tw::core::LevelFileContents game = tw::core::readLevels(text);
+    ASSERT_EQ(game.levels.size(), 1u);
+    EXPECT_TRUE(game.levels[0].playable()) << game.levels[0].problem;
+    EXPECT_EQ(game.levels[0].record.targetMoves, 2);
 }
 
 } // namespace

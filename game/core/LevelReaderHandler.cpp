@@ -1,0 +1,395 @@
+#include "game/core/LevelReaderHandler.h"
+
+#include "game/core/TrackRules.h"
+
+#include <cstring>
+
+namespace tw::core {
+
+namespace {
+
+constexpr unsigned bit(int field) {
+    return 1u << field;
+}
+
+template <size_t N> bool is(const char* name, rapidjson::SizeType length, const char (&word)[N]) {
+    return length == N - 1 && std::memcmp(name, word, N - 1) == 0;
+}
+
+const char* fieldName(int field) {
+    static const char* const names[] = {"",      "data",       "path", "moves", "t", "a",
+                                        "isFix", "isPathCell", "x",    "y",     "d"};
+    return names[field];
+}
+
+std::string tileProblem(int32_t kind, int32_t opening) {
+    return " has an invalid tile code t=" + std::to_string(kind) + " a=" + std::to_string(opening);
+}
+
+} // namespace
+
+bool LevelReaderHandler::stop(LevelFileFault fault) {
+    stopped = fault;
+    return false;
+}
+
+bool LevelReaderHandler::Key(const char* name, rapidjson::SizeType length, bool) {
+    if (resumeAt >= 0) return true;
+    field = Other;
+    // Each shape has its own few names; a name is compared with the spellings of its shape.
+    switch (where) {
+    case Where::Level:
+        if (is(name, length, "data"))
+            field = Data;
+        else if (is(name, length, "path"))
+            field = Path;
+        else if (is(name, length, "moves"))
+            field = Moves;
+        break;
+    case Where::Cell:
+        if (length == 1)
+            field = *name == 't' ? T : *name == 'a' ? A : Other;
+        else if (is(name, length, "isFix"))
+            field = IsFix;
+        else if (is(name, length, "isPathCell"))
+            field = IsPathCell;
+        break;
+    case Where::Step:
+        if (length == 1)
+            field = *name == 'x'   ? X
+                    : *name == 'y' ? Y
+                    : *name == 't' ? T
+                    : *name == 'a' ? A
+                                   : Other;
+        break;
+    case Where::Slide:
+        if (length == 1) field = *name == 'x' ? X : *name == 'y' ? Y : *name == 'd' ? D : Other;
+        break;
+    default:
+        break;
+    }
+    // A repeated member is passed over: the first one counts.
+    unsigned& seen = where == Where::Level ? levelSeen : itemSeen;
+    if (field != Other) {
+        if (seen & bit(field))
+            field = Other;
+        else
+            seen |= bit(field);
+    }
+    return true;
+}
+
+bool LevelReaderHandler::scalar(Token token) {
+    if (resumeAt >= 0) return true;
+    switch (where) {
+    case Where::Root:
+        return stop(LevelFileFault::NotArray);
+    case Where::Levels:
+        beginLevel();
+        fail("the level is not an object");
+        return true;
+    case Where::Level:
+        return levelMember(token);
+    case Where::Data:
+        fail(column >= kGridSize
+                 ? std::string("\"data\" does not hold 4 columns")
+                 : "column " + std::to_string(column) + " of \"data\" is not an array");
+        return true;
+    case Where::Column:
+        if (row >= kGridSize) {
+            fail("column " + std::to_string(column) + " of \"data\" does not hold 4 cells");
+            return true;
+        }
+        [[fallthrough]];
+    case Where::Route:
+        fail(itemName() + ": not an object");
+        return true;
+    case Where::Moves:
+        if (readSlides) fail(itemName() + ": not an object");
+        ++moves;
+        return true;
+    case Where::Cell:
+    case Where::Step:
+    case Where::Slide:
+        return itemMember(token);
+    }
+    return true;
+}
+
+bool LevelReaderHandler::open(Token token) {
+    if (++depth > kMaxLevelFileNesting) return stop(LevelFileFault::TooDeep);
+    if (resumeAt >= 0) return true;
+    switch (where) {
+    case Where::Root:
+        if (token != Token::Array) return stop(LevelFileFault::NotArray);
+        where = Where::Levels;
+        return true;
+    case Where::Levels:
+        beginLevel();
+        if (token == Token::Object)
+            where = Where::Level;
+        else
+            fail("the level is not an object");
+        return true;
+    case Where::Level:
+        return levelMember(token);
+    case Where::Data:
+        if (column >= kGridSize)
+            fail("\"data\" does not hold 4 columns");
+        else if (token != Token::Array)
+            fail("column " + std::to_string(column) + " of \"data\" is not an array");
+        else {
+            where = Where::Column;
+            row = 0;
+        }
+        return true;
+    case Where::Column:
+    case Where::Route:
+    case Where::Moves:
+        if (where == Where::Column && row >= kGridSize)
+            fail("column " + std::to_string(column) + " of \"data\" does not hold 4 cells");
+        else if (where == Where::Moves && !readSlides) {
+            ++moves;
+            resumeAt = depth - 1; // only the count matters
+        } else if (token != Token::Object)
+            fail(itemName() + ": not an object");
+        else {
+            itemSeen = 0;
+            cell = {};
+            pathCell = false;
+            step = {};
+            slide = {};
+            where = where == Where::Column  ? Where::Cell
+                    : where == Where::Route ? Where::Step
+                                            : Where::Slide;
+        }
+        return true;
+    case Where::Cell:
+    case Where::Step:
+    case Where::Slide:
+        return itemMember(token);
+    }
+    return true;
+}
+
+bool LevelReaderHandler::close() {
+    --depth;
+    if (resumeAt >= 0) {
+        if (depth != resumeAt) return true;
+        resumeAt = -1;
+        if (!levels.back().playable() && depth == 1) endLevel();
+        return true;
+    }
+    switch (where) {
+    case Where::Root:
+    case Where::Levels:
+        where = Where::Root; // the parser itself refuses anything after the root
+        return true;
+    case Where::Level:
+        finishLevel();
+        return true;
+    case Where::Data:
+        if (column != kGridSize)
+            fail("\"data\" does not hold 4 columns");
+        else
+            where = Where::Level;
+        return true;
+    case Where::Column:
+        if (row != kGridSize)
+            fail("column " + std::to_string(column) + " of \"data\" does not hold 4 cells");
+        else {
+            ++column;
+            where = Where::Data;
+        }
+        return true;
+    case Where::Route:
+        where = Where::Level;
+        return true;
+    case Where::Moves:
+        levels.back().record.targetMoves = moves;
+        where = Where::Level;
+        return true;
+    case Where::Cell:
+        finishCell();
+        return true;
+    case Where::Step:
+        finishStep();
+        return true;
+    case Where::Slide:
+        finishSlide();
+        return true;
+    }
+    return true;
+}
+
+void LevelReaderHandler::beginLevel() {
+    levels.emplace_back();
+    levelSeen = 0;
+    column = steps = moves = starts = goals = 0;
+}
+
+void LevelReaderHandler::fail(std::string why) {
+    LevelSlot& slot = levels.back();
+    if (slot.playable()) slot.problem = std::move(why);
+    if (depth <= 1)
+        endLevel();
+    else
+        resumeAt = 1;
+}
+
+void LevelReaderHandler::endLevel() {
+    LevelSlot& slot = levels.back();
+    if (!slot.playable()) slot.record = LevelRecord{};
+    where = Where::Levels;
+}
+
+void LevelReaderHandler::finishLevel() {
+    static const Field members[] = {Data, Path, Moves};
+    if (missing(levelSeen, members, 3)) return;
+    if (starts != 1 || goals != 1) {
+        fail("needs exactly one start tile and exactly one goal tile, has " +
+             std::to_string(starts) + " and " + std::to_string(goals));
+        return;
+    }
+    endLevel();
+}
+
+bool LevelReaderHandler::levelMember(Token token) {
+    switch (field) {
+    case Data:
+        enterList(token, Where::Data, "data");
+        column = 0;
+        return true;
+    case Path:
+        enterList(token, Where::Route, "path");
+        return true;
+    case Moves:
+        enterList(token, Where::Moves, "moves");
+        return true;
+    default:
+        if (token == Token::Object || token == Token::Array) resumeAt = depth - 1;
+        return true;
+    }
+}
+
+void LevelReaderHandler::enterList(Token token, Where list, const char* name) {
+    if (token == Token::Array)
+        where = list;
+    else
+        fail(std::string("\"") + name + "\" is missing or not an array");
+}
+
+bool LevelReaderHandler::itemMember(Token token) {
+    switch (field) {
+    case T:
+        intMember(token, where == Where::Cell ? cell.kind : step.kind);
+        break;
+    case A:
+        intMember(token, where == Where::Cell ? cell.opening : step.opening);
+        break;
+    case X:
+        intMember(token, where == Where::Step ? step.x : slide.x);
+        break;
+    case Y:
+        intMember(token, where == Where::Step ? step.y : slide.y);
+        break;
+    case D:
+        intMember(token, slide.dir);
+        break;
+    case IsFix:
+        boolMember(token, cell.fixed);
+        break;
+    case IsPathCell:
+        boolMember(token, pathCell);
+        break;
+    default:
+        if (token == Token::Object || token == Token::Array) resumeAt = depth - 1;
+        break;
+    }
+    return true;
+}
+
+void LevelReaderHandler::intMember(Token token, int32_t& out) {
+    if (token == Token::Int)
+        out = number;
+    else
+        fail(itemName() + ": \"" + fieldName(field) + "\" is not a 32-bit integer");
+}
+
+void LevelReaderHandler::boolMember(Token token, bool& out) {
+    if (token == Token::Bool)
+        out = flag;
+    else
+        fail(itemName() + ": \"" + fieldName(field) + "\" is not true or false");
+}
+
+bool LevelReaderHandler::missing(unsigned seen, const Field* fields, int count) {
+    for (int k = 0; k < count; ++k) {
+        if (seen & bit(fields[k])) continue;
+        const std::string name = fieldName(fields[k]);
+        if (where == Where::Level)
+            fail("\"" + name + "\" is missing or not an array");
+        else
+            fail(itemName() + ": missing \"" + name + "\"");
+        return true;
+    }
+    return false;
+}
+
+void LevelReaderHandler::finishCell() {
+    static const Field members[] = {T, A, IsFix, IsPathCell};
+    if (missing(itemSeen, members, 4)) return;
+    if (!knownTile(cell.kind, cell.opening)) {
+        fail(itemName() + tileProblem(cell.kind, cell.opening));
+        return;
+    }
+    LevelRecord& record = levels.back().record;
+    const int index = cellNumber(column, row);
+    record.board.cells[index] = cell;
+    record.pathCells[index] = pathCell;
+    starts += cell.kind == TileStart;
+    goals += cell.kind == TileGoal;
+    ++row;
+    where = Where::Column;
+}
+
+void LevelReaderHandler::finishStep() {
+    static const Field members[] = {X, Y, T, A};
+    if (missing(itemSeen, members, 4)) return;
+    if (!onGrid(step.x, step.y)) {
+        fail(itemName() + ": cell (" + std::to_string(step.x) + "," + std::to_string(step.y) +
+             ") is off the board");
+        return;
+    }
+    if (!knownTile(step.kind, step.opening)) {
+        fail(itemName() + tileProblem(step.kind, step.opening));
+        return;
+    }
+    levels.back().record.route.push_back(step);
+    ++steps;
+    where = Where::Route;
+}
+
+void LevelReaderHandler::finishSlide() {
+    static const Field members[] = {X, Y, D};
+    if (missing(itemSeen, members, 3)) return;
+    levels.back().record.slides.push_back(slide);
+    ++moves;
+    where = Where::Moves;
+}
+
+// Names the item being read, for a reason: "cell (1,2)", "path step 3", "move 0".
+std::string LevelReaderHandler::itemName() const {
+    switch (where) {
+    case Where::Column:
+    case Where::Cell:
+        return "cell (" + std::to_string(column) + "," + std::to_string(row) + ")";
+    case Where::Route:
+    case Where::Step:
+        return "path step " + std::to_string(steps);
+    default:
+        return "move " + std::to_string(moves);
+    }
+}
+
+} // namespace tw::core
