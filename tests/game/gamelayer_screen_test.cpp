@@ -250,6 +250,47 @@ TEST_F(Screen, ReplayDuringTheBallRunCancelsTheOldCompletion) {
     game->regOverLayer(nullptr);
 }
 
+// A held board keeps its run where it stood and takes no slide; released, the run goes on.
+// Leaving the screen during a run drops it: no dialog opens afterwards.
+TEST_F(Screen, AHeldBoardWaitsAndLeavingDropsTheRun) {
+    struct Spy : OverLayer {
+        void enter(GameStage, int, int, int) override { ++opened; }
+        int opened = 0;
+    } spy;
+    game->regOverLayer(&spy);
+    game->enter(0, 1, 1);
+    auto slideUp = [this] {
+        const Vec2 from = boardtest::cellCentre(game->getTileMatrix(), 1, 1);
+        game->onTouchBegin(from);
+        game->onTouchMove(from + Vec2(0, 41));
+        game->onTouchEnd(from + Vec2(0, 41));
+    };
+    game->holdBoard(true);
+    slideUp();
+    EXPECT_EQ(game->getMoveNum(), 0);
+    game->holdBoard(false);
+    slideUp();
+    ASSERT_TRUE(game->getTileMatrix()->isTrackComplete());
+    frames(10);
+    game->holdBoard(true);
+    const int step = game->getTileMatrix()->getBallStep();
+    frames(240);
+    EXPECT_EQ(game->getTileMatrix()->getBallStep(), step);
+    EXPECT_EQ(spy.opened, 0);
+    game->holdBoard(false);
+    frames(120);
+    EXPECT_EQ(spy.opened, 1);
+
+    game->enter(0, 1, 1);
+    slideUp();
+    ASSERT_TRUE(game->getTileMatrix()->isTrackComplete());
+    frames(10);
+    game->exit();
+    frames(240);
+    EXPECT_EQ(spy.opened, 1);
+    game->regOverLayer(nullptr);
+}
+
 TEST_F(Screen, TouchesReachTheBoardOnlyOverItsBackground) {
     // A small background, so that its edges run across tiles: 200 x 200 around (360, 640).
     Node* root = boardtest::makeGameLayout({360, 640}, 200);
