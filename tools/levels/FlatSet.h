@@ -2,8 +2,10 @@
 
 // Open-addressing table of 64-bit board words with a 32-bit value per key. The searches insert
 // millions of boards and never erase, so a flat array with linear probing beats node-based sets
-// by a wide margin. The all-ones word marks a free slot; no board packs to it (a track board
-// has one start tile, a fifteen board sixteen distinct nibbles).
+// by a wide margin. A key and its value share a slot (four slots to a cache line), so a hit
+// costs one miss, and the prefetch of a slot covers both. The all-ones word marks a free slot;
+// no board packs to it (a track board has one start tile, a fifteen board sixteen distinct
+// nibbles).
 
 #include <algorithm>
 #include <cstddef>
@@ -35,28 +37,13 @@ class FlatMap64 {
     // inserted accordingly.
     uint32_t insert(uint64_t key, uint32_t val, bool& inserted) {
         if (needsGrowth(1)) grow();
-        size_t h = slot(key);
-        while (true) {
-            uint64_t k = keys_[h];
-            if (k == key) {
-                inserted = false;
-                return vals_[h];
-            }
-            if (k == kFree) {
-                keys_[h] = key;
-                vals_[h] = val;
-                ++size_;
-                inserted = true;
-                return val;
-            }
-            h = (h + 1) & mask_;
-        }
+        return insertAt(slot(key), key, val, inserted);
     }
 
     // The probe start of a key; prefetching it before a batch of inserts lets the cache
     // misses of many boards overlap instead of queueing one after another.
     size_t slotOf(uint64_t key) const { return slot(key); }
-    void prefetch(size_t h) const { __builtin_prefetch(&keys_[h]); }
+    void prefetch(size_t h) const { __builtin_prefetch(&slots_[h]); }
     bool needsGrowth(size_t more) const { return (size_ + more) * 2 > mask_ + 1; }
     void reserveFor(size_t more) {
         while (needsGrowth(more))
@@ -66,14 +53,13 @@ class FlatMap64 {
     // insert() for a key whose slot was computed with slotOf() since the last growth.
     uint32_t insertAt(size_t h, uint64_t key, uint32_t val, bool& inserted) {
         while (true) {
-            uint64_t k = keys_[h];
-            if (k == key) {
+            Slot& e = slots_[h];
+            if (e.key == key) {
                 inserted = false;
-                return vals_[h];
+                return e.val;
             }
-            if (k == kFree) {
-                keys_[h] = key;
-                vals_[h] = val;
+            if (e.key == kFree) {
+                e = {key, val};
                 ++size_;
                 inserted = true;
                 return val;
@@ -85,9 +71,9 @@ class FlatMap64 {
     uint32_t find(uint64_t key) const {
         size_t h = slot(key);
         while (true) {
-            uint64_t k = keys_[h];
-            if (k == key) return vals_[h];
-            if (k == kFree) return kMissing;
+            const Slot& e = slots_[h];
+            if (e.key == key) return e.val;
+            if (e.key == kFree) return kMissing;
             h = (h + 1) & mask_;
         }
     }
@@ -104,33 +90,33 @@ class FlatMap64 {
         return static_cast<size_t>(key) & mask_;
     }
 
+    struct Slot {
+        uint64_t key;
+        uint32_t val;
+    };
+
     void setCapacity(size_t cap) {
-        if (keys_.size() < cap) {
-            keys_.resize(cap);
-            vals_.resize(cap);
-        }
-        std::fill(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(cap), kFree);
+        if (slots_.size() < cap) slots_.resize(cap);
+        std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(cap),
+                  Slot{kFree, 0});
         mask_ = cap - 1;
     }
 
     void grow() {
         const size_t oldCap = mask_ + 1;
-        oldKeys_.assign(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(oldCap));
-        oldVals_.assign(vals_.begin(), vals_.begin() + static_cast<std::ptrdiff_t>(oldCap));
+        old_.assign(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(oldCap));
         // Growing by four halves the rehashing of a search that ends up large.
         setCapacity(oldCap * 4);
-        for (size_t i = 0; i < oldCap; ++i) {
-            if (oldKeys_[i] == kFree) continue;
-            size_t h = slot(oldKeys_[i]);
-            while (keys_[h] != kFree)
+        for (const Slot& e : old_) {
+            if (e.key == kFree) continue;
+            size_t h = slot(e.key);
+            while (slots_[h].key != kFree)
                 h = (h + 1) & mask_;
-            keys_[h] = oldKeys_[i];
-            vals_[h] = oldVals_[i];
+            slots_[h] = e;
         }
     }
 
-    std::vector<uint64_t> keys_, oldKeys_;
-    std::vector<uint32_t> vals_, oldVals_;
+    std::vector<Slot> slots_, old_;
     size_t mask_ = 0;
     size_t size_ = 0;
 };

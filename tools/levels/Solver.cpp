@@ -192,10 +192,8 @@ int Component::optimalFirstMoves(uint32_t k) const {
     const int d = dist[k];
     if (d == 0 || d == 255) return 0;
     int n = 0;
-    forEachSlide(boards[k], fixedBits, [&](uint64_t nb, Slide) {
-        const uint32_t j = index.find(nb);
-        if (j != FlatMap64::kMissing && dist[j] == d - 1) ++n;
-    });
+    for (uint32_t e = edgeStart[k]; e < edgeStart[k + 1]; ++e)
+        n += dist[edges[e]] == d - 1;
     return n;
 }
 
@@ -203,12 +201,13 @@ std::vector<Slide> Component::downhill(uint32_t k) const {
     std::vector<Slide> out;
     while (dist[k] != 0 && dist[k] != 255) {
         const int d = dist[k];
-        uint32_t best = FlatMap64::kMissing;
+        // Edges run in slide order, so the e-th slide leads to the e-th neighbour.
+        uint32_t e = edgeStart[k], best = FlatMap64::kMissing;
         Slide bestSlide{};
-        forEachSlide(boards[k], fixedBits, [&](uint64_t nb, Slide sl) {
-            if (best != FlatMap64::kMissing) return;
-            const uint32_t j = index.find(nb);
-            if (j != FlatMap64::kMissing && dist[j] == d - 1) best = j, bestSlide = sl;
+        forEachSlide(boards[k], fixedBits, [&](uint64_t, Slide sl) {
+            if (best == FlatMap64::kMissing && dist[edges[e]] == d - 1)
+                best = edges[e], bestSlide = sl;
+            ++e;
         });
         out.push_back(bestSlide);
         k = best;
@@ -216,36 +215,77 @@ std::vector<Slide> Component::downhill(uint32_t k) const {
     return out;
 }
 
-bool gradeComponent(uint64_t seed, const TrackRules& rules, size_t maxStates, Component& out) {
-    out.boards.clear();
-    out.dist.clear();
-    out.index.reset(4096);
-    out.fixedBits = rules.fixedBits;
-    out.maxDist = 0;
+namespace {
+
+// Discovers the component breadth-first, numbering boards in discovery order and recording
+// every slide as an edge. Parents are expanded in batches whose table slots are prefetched
+// first (see solveForward); the order is that of a one-by-one search. The slide that undoes
+// the one a board was found by leads to its parent, whose number is known without a look-up.
+bool discover(uint64_t seed, uint64_t fixedBits, size_t maxStates, Component& out) {
+    struct Child {
+        uint64_t board; // with kKnown: the parent's number
+        size_t slot;
+        uint32_t from;
+        Slide slide;
+    };
+    constexpr size_t kKnown = ~size_t(0);
+    static thread_local std::vector<Child> batch;
+    static thread_local std::vector<uint32_t> parent;
+    static thread_local std::vector<Slide> via;
+    parent.assign(1, 0);
+    via.assign(1, Slide{0xFF, 0});
     bool fresh;
     out.index.insert(seed, 0, fresh);
     out.boards.push_back(seed);
-    // Both passes work in batches whose table slots are prefetched first (see solveForward);
-    // the order of the boards is that of a one-by-one search.
+    out.edgeStart.push_back(0);
     constexpr size_t kBatch = 32;
-    std::vector<std::pair<uint64_t, size_t>> batch;
-    batch.reserve(kBatch * 12);
     for (size_t head = 0; head < out.boards.size();) {
         const size_t end = std::min(out.boards.size(), head + kBatch);
         batch.clear();
-        out.index.reserveFor((end - head) * 12);
-        for (; head < end; ++head)
-            forEachSlide(out.boards[head], rules.fixedBits, [&](uint64_t n, Slide) {
+        out.index.reserveFor((end - head) * 24);
+        for (; head < end; ++head) {
+            const Slide v = via[head];
+            const int back = v.cell == 0xFF ? -1 : slideTarget(v.cell, v.dir);
+            forEachSlide(out.boards[head], fixedBits, [&](uint64_t n, Slide sl) {
+                if (sl.cell == back && sl.dir == (v.dir ^ 1)) {
+                    batch.push_back({parent[head], kKnown, 0, sl});
+                    return;
+                }
                 const size_t h = out.index.slotOf(n);
                 out.index.prefetch(h);
-                batch.emplace_back(n, h);
+                batch.push_back({n, h, static_cast<uint32_t>(head), sl});
             });
-        for (const auto& [n, h] : batch) {
-            out.index.insertAt(h, n, static_cast<uint32_t>(out.boards.size()), fresh);
-            if (fresh) out.boards.push_back(n);
+            out.edgeStart.push_back(static_cast<uint32_t>(out.edges.size() + batch.size()));
         }
-        if (out.boards.size() > maxStates) return false;
+        for (const Child& c : batch) {
+            if (c.slot == kKnown) {
+                out.edges.push_back(static_cast<uint32_t>(c.board));
+                continue;
+            }
+            const uint32_t next = static_cast<uint32_t>(out.boards.size());
+            out.edges.push_back(out.index.insertAt(c.slot, c.board, next, fresh));
+            if (!fresh) continue;
+            out.boards.push_back(c.board);
+            parent.push_back(c.from);
+            via.push_back(c.slide);
+        }
+        // Edge numbers are 32 bits wide; a component that large is beyond any budget anyway.
+        if (out.boards.size() > maxStates || out.edges.size() > (size_t(1) << 31)) return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool gradeComponent(uint64_t seed, const TrackRules& rules, size_t maxStates, Component& out) {
+    out.boards.clear();
+    out.dist.clear();
+    out.edgeStart.clear();
+    out.edges.clear();
+    out.index.reset(4096);
+    out.fixedBits = rules.fixedBits;
+    out.maxDist = 0;
+    if (!discover(seed, rules.fixedBits, maxStates, out)) return false;
     // Backward from every complete board at once: slides are reversible, so the distance
     // from a complete board is the distance to it.
     out.dist.assign(out.boards.size(), 255);
@@ -256,26 +296,19 @@ bool gradeComponent(uint64_t seed, const TrackRules& rules, size_t maxStates, Co
             out.dist[k] = 0;
             queue.push_back(k);
         }
-    for (size_t head = 0; head < queue.size();) {
-        const size_t end = std::min(queue.size(), head + kBatch);
-        batch.clear();
-        for (size_t q = head; q < end; ++q)
-            forEachSlide(out.boards[queue[q]], rules.fixedBits, [&](uint64_t n, Slide) {
-                const size_t h = out.index.slotOf(n);
-                out.index.prefetch(h);
-                batch.emplace_back(n, q);
-            });
-        for (const auto& [n, q] : batch) {
-            const int d = out.dist[queue[q]];
-            if (d >= 254) continue; // distances are bytes; 255 means not reached
-            out.maxDist = std::max(out.maxDist, d);
-            const uint32_t j = out.index.find(n);
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const uint32_t q = queue[head];
+        const int d = out.dist[q];
+        if (d >= 254) continue; // distances are bytes; 255 means not reached
+        const uint32_t lo = out.edgeStart[q], hi = out.edgeStart[q + 1];
+        if (lo < hi) out.maxDist = std::max(out.maxDist, d);
+        for (uint32_t e = lo; e < hi; ++e) {
+            const uint32_t j = out.edges[e];
             if (out.dist[j] == 255) {
                 out.dist[j] = static_cast<uint8_t>(d + 1);
                 queue.push_back(j);
             }
         }
-        head = end;
     }
     return true;
 }

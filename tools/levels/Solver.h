@@ -118,6 +118,10 @@ struct Component {
     std::vector<uint64_t> boards; // in discovery order from the starting board
     std::vector<uint8_t> dist;    // 255: no complete board in the component
     FlatMap64 index;              // board -> position in `boards`
+    // The component as a graph: the neighbours of board k are edges[edgeStart[k] ..
+    // edgeStart[k + 1]), one per slide in slide order.
+    std::vector<uint32_t> edgeStart;
+    std::vector<uint32_t> edges;
     uint64_t fixedBits = 0;
     int maxDist = 0;
 
