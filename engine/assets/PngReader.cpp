@@ -24,7 +24,15 @@ uint32_t be32(const uint8_t* p) {
 
 struct Header {
     uint32_t width = 0, height = 0;
-    int channels = 0; // 3 or 4
+    int channels = 0; // 3 or 4, or 1 for palette indices
+};
+
+// A palette image's colours as RGBA words in memory order; indices past the palette read as
+// opaque black, as the general decoder reads them.
+struct Palette {
+    uint32_t rgba[256];
+    int size = 0;
+    bool transparencySeen = false;
 };
 
 bool parseHeader(const uint8_t* d, uint32_t len, Header& h) {
@@ -32,19 +40,45 @@ bool parseHeader(const uint8_t* d, uint32_t len, Header& h) {
     h.width = be32(d);
     h.height = be32(d + 4);
     const uint8_t depth = d[8], colour = d[9];
-    if (depth != 8 || (colour != 2 && colour != 6)) return false;
+    if (depth != 8 || (colour != 2 && colour != 3 && colour != 6)) return false;
     if (d[10] != 0 || d[11] != 0 || d[12] != 0) return false; // method, filter, interlace
     if (h.width == 0 || h.height == 0 || h.width > uint32_t(kMaxSide) || h.height > uint32_t(kMaxSide))
         return false;
     if (size_t(h.width) * h.height > kMaxPixels) return false;
-    h.channels = colour == 6 ? 4 : 3;
+    h.channels = colour == 6 ? 4 : colour == 3 ? 1 : 3;
+    return true;
+}
+
+uint32_t packRgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    const uint8_t px[4] = {r, g, b, a};
+    uint32_t word;
+    std::memcpy(&word, px, 4);
+    return word;
+}
+
+bool readPalette(const uint8_t* d, uint32_t len, Palette& p) {
+    if (len == 0 || len % 3 != 0 || len > 768 || p.size != 0) return false;
+    p.size = int(len / 3);
+    for (int i = 0; i < 256; ++i)
+        p.rgba[i] = i < p.size ? packRgba(d[i * 3], d[i * 3 + 1], d[i * 3 + 2], 255)
+                               : packRgba(0, 0, 0, 255);
+    return true;
+}
+
+// The alpha of the first palette entries; the rest stay opaque.
+bool readPaletteAlpha(const uint8_t* d, uint32_t len, Palette& p) {
+    if (p.size == 0 || int(len) > p.size || p.transparencySeen) return false;
+    for (uint32_t i = 0; i < len; ++i)
+        reinterpret_cast<uint8_t*>(&p.rgba[i])[3] = d[i];
+    p.transparencySeen = true;
     return true;
 }
 
 // Walks the chunks: the header first, the image data gathered (one chunk is used in place),
-// and the end chunk required. A colour key (tRNS) on RGB needs the general decoder.
-bool gatherChunks(const uint8_t* bytes, size_t size, Header& h, std::vector<uint8_t>& joined,
-                  const uint8_t*& data, size_t& dataSize) {
+// and the end chunk required. A palette image needs its palette before the data; its alpha
+// (tRNS) is read too. A colour key (tRNS) on RGB needs the general decoder.
+bool gatherChunks(const uint8_t* bytes, size_t size, Header& h, Palette& palette,
+                  std::vector<uint8_t>& joined, const uint8_t*& data, size_t& dataSize) {
     if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) return false;
     size_t pos = 8, pieces = 0;
     bool haveHeader = false;
@@ -59,6 +93,7 @@ bool gatherChunks(const uint8_t* bytes, size_t size, Header& h, std::vector<uint
             if (std::memcmp(type, "IHDR", 4) != 0 || !parseHeader(body, len, h)) return false;
             haveHeader = true;
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (h.channels == 1 && palette.size == 0) return false;
             if (pieces == 1) joined.assign(data, data + dataSize);
             if (pieces >= 1) joined.insert(joined.end(), body, body + len);
             data = body;
@@ -70,7 +105,11 @@ bool gatherChunks(const uint8_t* bytes, size_t size, Header& h, std::vector<uint
                 dataSize = joined.size();
             }
             return pieces > 0;
-        } else if (std::memcmp(type, "tRNS", 4) == 0 || std::memcmp(type, "IHDR", 4) == 0) {
+        } else if (std::memcmp(type, "PLTE", 4) == 0) {
+            if (pieces > 0 || !readPalette(body, len, palette)) return false;
+        } else if (std::memcmp(type, "tRNS", 4) == 0) {
+            if (h.channels != 1 || pieces > 0 || !readPaletteAlpha(body, len, palette)) return false;
+        } else if (std::memcmp(type, "IHDR", 4) == 0) {
             return false;
         }
         pos += size_t(len) + 12;
@@ -262,19 +301,47 @@ bool unfilterRgb(const std::vector<uint8_t>& filtered, const Header& h, std::vec
     return true;
 }
 
+// Palette rows, inflated into the tail of the output buffer: each row is unfiltered into a
+// small buffer of its own and then spread out as RGBA words from the front. Row y's words end
+// where row y + 1's indices begin at the latest, so nothing is overwritten before it is read.
+bool expandPaletteInPlace(std::vector<uint8_t>& buf, size_t filteredAt, const Header& h,
+                          const Palette& palette) {
+    const size_t rowBytes = h.width;
+    std::vector<uint8_t> rows(rowBytes * 3, 0); // a zero row, then two working rows
+    const uint8_t* prev = rows.data();
+    for (uint32_t y = 0; y < h.height; ++y) {
+        const uint8_t* f = buf.data() + filteredAt + size_t(y) * (rowBytes + 1);
+        uint8_t* row = rows.data() + (1 + (y & 1)) * rowBytes;
+        if (!unfilterScalar(f[0], f + 1, prev, row, rowBytes, 1)) return false;
+        uint8_t* dst = buf.data() + size_t(y) * rowBytes * 4;
+        for (size_t x = 0; x < rowBytes; ++x)
+            std::memcpy(dst + x * 4, &palette.rgba[row[x]], 4);
+        prev = row;
+    }
+    buf.resize(rowBytes * 4 * h.height);
+    return true;
+}
+
 } // namespace
 
 bool readSimplePng(const uint8_t* bytes, size_t size, ZlibInflater inflate,
                    std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!bytes || !inflate) return false;
     Header h;
+    Palette palette;
     std::vector<uint8_t> joined;
     const uint8_t* data = nullptr;
     size_t dataSize = 0;
-    if (!gatherChunks(bytes, size, h, joined, data, dataSize)) return false;
+    if (!gatherChunks(bytes, size, h, palette, joined, data, dataSize)) return false;
 
     const size_t filteredSize = size_t(h.height) * (size_t(h.width) * h.channels + 1);
-    if (h.channels == 4) {
+    if (h.channels == 1) {
+        const size_t outSize = size_t(h.width) * h.height * 4;
+        resizeLarge(rgba, outSize);
+        const size_t at = outSize - filteredSize;
+        if (!inflate(data, dataSize, rgba.data() + at, filteredSize)) return false;
+        if (!expandPaletteInPlace(rgba, at, h, palette)) return false;
+    } else if (h.channels == 4) {
         resizeLarge(rgba, filteredSize);
         if (!inflate(data, dataSize, rgba.data(), filteredSize)) return false;
         if (!unfilterRgbaInPlace(rgba, h)) return false;

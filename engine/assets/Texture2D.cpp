@@ -1,5 +1,8 @@
 #include "engine/assets/Texture2D.h"
 
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/Image.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 
 #include <cstring>
@@ -41,7 +44,30 @@ Texture2D* Texture2D::createWithPixels(std::vector<uint8_t>&& rgba, int width, i
     return t;
 }
 
+const std::vector<uint8_t>& Texture2D::getPixels() const {
+    if (!_pixels.empty() || _sourceFile.empty()) return _pixels;
+    std::vector<uint8_t> bytes, rgba;
+    int w = 0, h = 0;
+    std::string error;
+    if (!FileUtils::readFile(_sourceFile, bytes) ||
+        !image::decode(bytes.data(), bytes.size(), rgba, w, h, error) || w != _width ||
+        h != _height) {
+        log("Texture2D: cannot read %s again: %s", _sourceFile.c_str(),
+            error.empty() ? "unreadable or changed size" : error.c_str());
+        _sourceFile.clear(); // said once; the texture stays blank from now on
+        return _pixels;
+    }
+    _pixels = std::move(rgba);
+    return _pixels;
+}
+
+void Texture2D::uploaded() {
+    if (_sourceFile.empty()) return;
+    std::vector<uint8_t>().swap(_pixels);
+}
+
 void Texture2D::updateRGBA(const uint8_t* rgba, int width, int height) {
+    _sourceFile.clear();
     _width = width;
     _height = height;
     const size_t bytes = size_t(width) * size_t(height) * 4;
@@ -54,6 +80,8 @@ void Texture2D::updateRGBA(const uint8_t* rgba, int width, int height) {
 
 void Texture2D::extendRows(int height) {
     if (height <= _height) return;
+    getPixels();
+    _sourceFile.clear();
     _pixels.resize(size_t(_width) * size_t(height) * 4, 0);
     _height = height;
     ++_version;
@@ -61,6 +89,9 @@ void Texture2D::extendRows(int height) {
 
 void Texture2D::updateRegion(int x, int y, int w, int h, const uint8_t* rgba) {
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > _width || y + h > _height) return;
+    getPixels();
+    _sourceFile.clear();
+    if (_pixels.size() < size_t(_width) * size_t(_height) * 4) return;
     for (int row = 0; row < h; ++row)
         std::memcpy(&_pixels[(size_t(y + row) * _width + x) * 4], rgba + size_t(row) * w * 4,
                     size_t(w) * 4);

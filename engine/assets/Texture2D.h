@@ -13,7 +13,9 @@
 
 namespace tw {
 
-// An RGBA image in pixels, uploaded to the platform renderer on first use.
+// An RGBA image in pixels, uploaded to the platform renderer on first use. A texture read from
+// a file lets its pixels go once the renderer holds them (a sheet is megabytes of memory the
+// game would otherwise keep twice) and reads the file again if they are ever asked for.
 class Texture2D : public Ref {
   public:
     static Texture2D* createWithRGBA(const uint8_t* rgba, int width, int height);
@@ -24,7 +26,11 @@ class Texture2D : public Ref {
     int getPixelsHigh() const { return _height; }
     // Size in design units (pixels / content scale factor).
     Size getContentSize() const;
-    const std::vector<uint8_t>& getPixels() const { return _pixels; }
+    // The pixels; a file texture whose copy was let go decodes its file again here. Empty when
+    // that file can no longer be read (logged).
+    const std::vector<uint8_t>& getPixels() const;
+    // Whether the pixels are in memory now (for the renderers' and the tests' benefit).
+    bool hasPixelsInMemory() const { return !_pixels.empty(); }
     // Platform handle, owned by the renderer's texture registry.
     void* getHandle() const { return _handle; }
     void setHandle(void* h) { _handle = h; }
@@ -38,6 +44,11 @@ class Texture2D : public Ref {
     // Changes one rectangle of the pixels in place (a glyph atlas gaining glyphs).
     void updateRegion(int x, int y, int w, int h, const uint8_t* rgba);
     unsigned getVersion() const { return _version; }
+    // The renderer has its own copy of the current version: a file texture drops its pixels.
+    // Textures that change after upload (glyph atlases) keep theirs.
+    void uploaded();
+    // The file to read again after uploaded() let the pixels go; set by the texture cache.
+    void setSourceFile(const std::string& path) { _sourceFile = path; }
     bool isPlaceholder() const { return _placeholder; }
 
     // The renderer's texture registry hears about every texture that dies, so it can free
@@ -48,7 +59,8 @@ class Texture2D : public Ref {
   private:
     friend class TextureCache;
     Texture2D() = default;
-    std::vector<uint8_t> _pixels;
+    mutable std::vector<uint8_t> _pixels;
+    mutable std::string _sourceFile; // empty: the pixels are the only copy
     int _width = 0, _height = 0;
     void* _handle = nullptr;
     unsigned _version = 0;

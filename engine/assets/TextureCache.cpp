@@ -72,7 +72,10 @@ Texture2D* TextureCache::fromDecoded(const std::string& path, Decoded& decoded) 
         log("TextureCache: cannot decode image %s: %s", path.c_str(), decoded.error.c_str());
         return nullptr;
     }
-    return Texture2D::createWithPixels(std::move(decoded.rgba), decoded.width, decoded.height);
+    Texture2D* texture =
+        Texture2D::createWithPixels(std::move(decoded.rgba), decoded.width, decoded.height);
+    if (texture) texture->setSourceFile(path);
+    return texture;
 }
 
 Texture2D* TextureCache::addImage(const std::string& filename) {

@@ -95,7 +95,8 @@ Bytes encode(const Bytes& px, int w, int h, int channels, const Encoding& e) {
     Bytes ihdr;
     put32(ihdr, uint32_t(w));
     put32(ihdr, uint32_t(h));
-    ihdr.insert(ihdr.end(), {8, uint8_t(channels == 4 ? 6 : 2), 0, 0, 0});
+    // One channel means palette indices; the palette comes in the extra chunk.
+    ihdr.insert(ihdr.end(), {8, uint8_t(channels == 4 ? 6 : channels == 1 ? 3 : 2), 0, 0, 0});
     chunk(png, "IHDR", ihdr);
     png.insert(png.end(), e.extraChunk.begin(), e.extraChunk.end());
     for (int k = 0; k < e.pieces; ++k) {
@@ -148,6 +149,76 @@ TEST(PngReader, EveryFilterAndShapeDecodesToTheSourcePixels) {
         std::string error;
         ASSERT_TRUE(image::decode(png.data(), png.size(), decoded, w, h, error)) << error;
         EXPECT_EQ(decoded, quick);
+    }
+}
+
+// A palette of `colours` entries and, when `alphas` > 0, alpha for the first of them.
+Bytes paletteChunks(int colours, int alphas) {
+    Bytes rgb, alpha, out;
+    for (int i = 0; i < colours; ++i)
+        rgb.insert(rgb.end(), {uint8_t(i * 5), uint8_t(255 - i), uint8_t(i * 37)});
+    for (int i = 0; i < alphas; ++i)
+        alpha.push_back(uint8_t(i * 23));
+    chunk(out, "PLTE", rgb);
+    if (alphas > 0) chunk(out, "tRNS", alpha);
+    return out;
+}
+
+TEST(PngReader, PaletteImagesDecodeAsTheGeneralDecoderReadsThem) {
+    struct Case {
+        int w, h, colours, alphas;
+        Encoding e;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 0, {{0}, 1, paletteChunks(1, 0)}},
+        {5, 7, 200, 10, {{0, 1, 2, 3, 4}, 1, paletteChunks(200, 10)}},
+        {37, 11, 256, 256, {{4, 3, 2, 1, 0}, 3, paletteChunks(256, 256)}},
+        {64, 5, 16, 3, {{4}, 2, paletteChunks(16, 3)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << ", " << c.colours << " colours");
+        Bytes px = testPixels(c.w, c.h, 1);
+        for (uint8_t& i : px)
+            i = uint8_t(i % c.colours);
+        const Bytes png = encode(px, c.w, c.h, 1, c.e);
+        Bytes quick;
+        int w = 0, h = 0;
+        ASSERT_TRUE(image::readSimplePng(png.data(), png.size(), stbInflate, quick, w, h));
+        int sw = 0, sh = 0, channels = 0;
+        stbi_uc* ref = stbi_load_from_memory(png.data(), int(png.size()), &sw, &sh, &channels, 4);
+        ASSERT_NE(ref, nullptr) << stbi_failure_reason();
+        EXPECT_EQ(quick, Bytes(ref, ref + size_t(sw) * sh * 4));
+        stbi_image_free(ref);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+    }
+}
+
+TEST(PngReader, PaletteIndicesPastThePaletteReadOpaqueBlack) {
+    const Bytes px = {0, 1, 2, 255};
+    const Bytes png = encode(px, 2, 2, 1, {{1}, 1, paletteChunks(2, 1)});
+    Bytes out;
+    int w = 0, h = 0;
+    ASSERT_TRUE(image::readSimplePng(png.data(), png.size(), stbInflate, out, w, h));
+    EXPECT_EQ(out, (Bytes{0, 255, 0, 0, 5, 254, 37, 255, 0, 0, 0, 255, 0, 0, 0, 255}));
+}
+
+TEST(PngReader, PaletteImagesWithoutAProperPaletteAreLeftAlone) {
+    const Bytes px(16, 0);
+    Bytes alphaFirst, tooLong;
+    chunk(alphaFirst, "tRNS", {0});
+    chunk(tooLong, "PLTE", Bytes(3 * 4, 9));
+    chunk(tooLong, "tRNS", Bytes(5, 0)); // alpha for more entries than the palette has
+    const std::pair<const char*, Bytes> cases[] = {
+        {"no palette", encode(px, 4, 4, 1, {{0}})},
+        {"alpha before the palette", encode(px, 4, 4, 1, {{0}, 1, alphaFirst})},
+        {"alpha longer than the palette", encode(px, 4, 4, 1, {{0}, 1, tooLong})},
+    };
+    for (const auto& [what, png] : cases) {
+        SCOPED_TRACE(what);
+        Bytes out;
+        int w = 0, h = 0;
+        EXPECT_FALSE(image::readSimplePng(png.data(), png.size(), stbInflate, out, w, h));
     }
 }
 
@@ -256,6 +327,60 @@ TEST(TextureCachePrefetch, DecodedAheadMatchesAndFaultsAreReportedOnUse) {
     for (const char* name : {"sheet.png", "broken.png", "absent.png"})
         cache->removeTextureForKey((root / name).string());
     cache->removeTextureForKey("absent.png");
+    files->setDefaultResourceRootPath(savedRoot);
+    fs::remove_all(root);
+}
+
+// Once the renderer holds a sheet, the texture lets its pixels go and reads the file again
+// when they are wanted (a renderer made anew); a texture that was changed in memory keeps them.
+TEST(TexturePixels, FileTexturesLetGoAfterUploadAndReadTheFileAgain) {
+    const fs::path root = fs::temp_directory_path() / "tw_texture_pixels_test";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const Bytes px = testPixels(5, 4, 4);
+    const Bytes png = encode(px, 5, 4, 4, {{2}});
+    auto writeSheet = [&](const Bytes& bytes) {
+        std::ofstream(root / "sheet.png", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    writeSheet(png);
+    FileUtils* files = FileUtils::getInstance();
+    const std::string savedRoot = files->getDefaultResourceRootPath();
+    files->setDefaultResourceRootPath(root.string());
+    TextureCache* cache = TextureCache::getInstance();
+    test::LogCapture log;
+
+    Texture2D* sheet = cache->addImage("sheet.png");
+    ASSERT_TRUE(sheet->hasPixelsInMemory());
+    sheet->uploaded();
+    EXPECT_FALSE(sheet->hasPixelsInMemory());
+    EXPECT_EQ(sheet->getPixels(), px); // read again
+    EXPECT_TRUE(log.lines.empty());
+
+    // Gone or changed on disk: one line, a blank texture, no second attempt.
+    sheet->uploaded();
+    writeSheet(encode(testPixels(3, 3, 4), 3, 3, 4, {{0}}));
+    EXPECT_TRUE(sheet->getPixels().empty());
+    EXPECT_TRUE(sheet->getPixels().empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("cannot read"), std::string::npos) << log.lines[0];
+
+    // Pixels changed in memory are the only copy: upload keeps them.
+    Texture2D* atlas = Texture2D::createWithRGBA(px.data(), 5, 4);
+    atlas->uploaded();
+    EXPECT_EQ(atlas->getPixels(), px);
+    writeSheet(png);
+    cache->removeTextureForKey((root / "sheet.png").string());
+    Texture2D* again = cache->addImage("sheet.png");
+    again->uploaded();
+    const uint8_t red[4] = {255, 0, 0, 255};
+    again->updateRegion(1, 1, 1, 1, red); // read back first, then changed: kept from now on
+    again->uploaded();
+    ASSERT_TRUE(again->hasPixelsInMemory());
+    EXPECT_EQ(again->getPixels()[(1 * 5 + 1) * 4], 255);
+    EXPECT_EQ(again->getPixels()[0], px[0]);
+
+    cache->removeTextureForKey((root / "sheet.png").string());
     files->setDefaultResourceRootPath(savedRoot);
     fs::remove_all(root);
 }

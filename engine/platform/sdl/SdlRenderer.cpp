@@ -135,9 +135,16 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
         }
         SDL_SetTextureScaleMode(sdlTex, SDL_ScaleModeLinear);
     }
-    SDL_UpdateTexture(sdlTex, nullptr, texture->getPixels().data(), w * 4);
+    const std::vector<uint8_t>& pixels = texture->getPixels();
+    if (pixels.size() < size_t(w) * size_t(h) * 4) {
+        SDL_DestroyTexture(sdlTex);
+        if (it != _textures.end()) _textures.erase(it);
+        return nullptr;
+    }
+    SDL_UpdateTexture(sdlTex, nullptr, pixels.data(), w * 4);
     _textures[texture] = Uploaded{sdlTex, texture->getVersion(), w, h};
     texture->setHandle(sdlTex);
+    texture->uploaded();
     return sdlTex;
 }
 
