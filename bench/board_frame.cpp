@@ -40,7 +40,8 @@ struct Rig {
         files->setDefaultResourceRootPath(std::string(TW_ASSETS_DIR) + "/");
         for (const char* folder : {"ui", "res", "tile", "guide"})
             files->addSearchPath(folder, true);
-        for (const char* sheet : {"all_image.plist", "TilePlist.plist", "GuidePlist.plist"})
+        for (const char* sheet : {"all_image.plist", "backdrop.plist", "TilePlist.plist",
+                                  "GuidePlist.plist", "all_image_2.plist"})
             SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tw::FileUtils* files = tw::FileUtils::getInstance();
     files->setDefaultResourceRootPath(TW_ASSETS_DIR);
     files->setSearchPaths({"ui", "res", "tile", "guide"});
-    tw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("all_image.plist");
+    for (const char* sheet : {"all_image.plist", "backdrop.plist", "all_image_2.plist"})
+        tw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     return 0;
 }
 

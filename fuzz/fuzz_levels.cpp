@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tw::FileUtils* files = tw::FileUtils::getInstance();
     files->setDefaultResourceRootPath(TW_ASSETS_DIR);
     files->setSearchPaths({"ui", "res", "tile", "guide"});
-    for (const char* sheet : {"all_image.plist", "TilePlist.plist", "GuidePlist.plist"})
+    for (const char* sheet : {"all_image.plist", "backdrop.plist", "TilePlist.plist",
+                              "GuidePlist.plist", "all_image_2.plist"})
         tw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     return 0;
 }

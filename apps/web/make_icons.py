@@ -10,7 +10,9 @@ import sys
 from PIL import Image, ImageDraw
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SHEET = os.path.join(ROOT, "assets", "ui", "all_image")
+# The board's wood is in the tile sheet, the marble in the home screen's.
+WOOD_SHEET = os.path.join(ROOT, "assets", "tile", "TilePlist")
+BALL_SHEET = os.path.join(ROOT, "assets", "ui", "all_image")
 OUT = os.path.join(ROOT, "apps", "web", "site", "icons")
 
 
@@ -45,10 +47,12 @@ def icon(size, wood, ball, marble_share, rounded):
 
 
 def main():
-    text = open(SHEET + ".plist", encoding="utf-8").read()
-    sheet = Image.open(SHEET + ".png").convert("RGBA")
-    wood = frame(text, sheet, "ui/board.png")
-    ball = frame(text, sheet, "res/ball00.png")
+    def cut(path, name):
+        text = open(path + ".plist", encoding="utf-8").read()
+        return frame(text, Image.open(path + ".png").convert("RGBA"), name)
+
+    wood = cut(WOOD_SHEET, "ui/board.png")
+    ball = cut(BALL_SHEET, "res/ball00.png")
     os.makedirs(OUT, exist_ok=True)
     icon(192, wood, ball, 0.62, True).save(os.path.join(OUT, "icon-192.png"), optimize=True)
     icon(512, wood, ball, 0.62, True).save(os.path.join(OUT, "icon-512.png"), optimize=True)

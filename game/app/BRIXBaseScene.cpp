@@ -22,7 +22,10 @@
 using namespace tw;
 
 namespace {
-const char* const kSheets[3] = {"all_image.plist", "TilePlist.plist", "GuidePlist.plist"};
+// The home screen's sheets first (its pictures, the backdrop); the second interface sheet
+// holds the dialogs' pictures.
+const char* const kSheets[5] = {"all_image.plist", "backdrop.plist", "TilePlist.plist",
+                                "GuidePlist.plist", "all_image_2.plist"};
 BRIXBaseScene* gMainLayer = nullptr;
 } // namespace
 

@@ -16,10 +16,11 @@ constexpr float kDesignHeight = 1280;
 } // namespace
 
 void GameApp::prefetchArt() {
-    // The images of the three sheets the main scene loads, by their folders: the search
-    // folders are only set up later, by the loading scene.
-    tw::TextureCache::getInstance()->prefetch(
-        {"ui/all_image.png", "tile/TilePlist.png", "guide/GuidePlist.png"});
+    // The images of the sheets the main scene loads, by their folders: the search folders are
+    // only set up later, by the loading scene.
+    tw::TextureCache::getInstance()->prefetch({"ui/all_image.png", "ui/backdrop.png",
+                                               "tile/TilePlist.png", "guide/GuidePlist.png",
+                                               "ui/all_image_2.png"});
 }
 
 void GameApp::initGLContextAttrs() {

@@ -1,8 +1,10 @@
 #include "game/screens/ScreenCommon.h"
 
 #include "engine/actions/Action.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/host/AdLayer.h"
@@ -18,13 +20,47 @@ Size winSize() {
     return Director::getInstance()->getWinSize();
 }
 
+namespace {
+
+// The backdrop's faint track lattice: one small picture repeated from the window's top-left
+// corner over the stretched colour picture, at twice its size as the art is laid out. The
+// colour holds no detail and stretches well; the lattice does not, so it is tiled instead.
+constexpr const char* kPatternFrame = "ui/bg_pattern.png";
+constexpr const char* kPatternNode = "bg_pattern";
+constexpr float kPatternScale = 2;
+
+void tilePattern(Node* backdrop, const Size& win, float sx, float sy) {
+    if (Node* old = backdrop->getChildByName(kPatternNode)) backdrop->removeChild(old);
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    if (!frames->hasSpriteFrame(kPatternFrame)) return;
+    const Size cell =
+        frames->getSpriteFrameByName(kPatternFrame)->getOriginalSize() * kPatternScale;
+    if (cell.width <= 0 || cell.height <= 0) return;
+    Node* tiles = Node::create();
+    tiles->setScaleX(1 / sx); // window units inside
+    tiles->setScaleY(1 / sy);
+    backdrop->addChild(tiles, 0, kPatternNode);
+    for (float top = win.height; top > 0; top -= cell.height)
+        for (float left = 0; left < win.width; left += cell.width) {
+            Sprite* tile = Sprite::createWithSpriteFrameName(kPatternFrame);
+            tile->setAnchorPoint(Vec2(0, 1));
+            tile->setPosition(Vec2(left, top));
+            tile->setScale(kPatternScale);
+            tiles->addChild(tile);
+        }
+}
+
+} // namespace
+
 void stretchToWindow(Node* sprite) {
     if (!sprite) return;
     const Size win = winSize();
     const Size& size = sprite->getContentSize();
     if (size.width <= 0 || size.height <= 0) return;
-    sprite->setScaleX(win.width / size.width);
-    sprite->setScaleY(win.height / size.height);
+    const float sx = win.width / size.width, sy = win.height / size.height;
+    sprite->setScaleX(sx);
+    sprite->setScaleY(sy);
+    tilePattern(sprite, win, sx, sy);
 }
 
 Node* find(Node* parent, const char* path) {

@@ -39,14 +39,14 @@ TEST(ArtTool, RegeneratesTheCommittedArt) {
     ASSERT_EQ(runArt(out), 0);
 
     const std::string assets = TW_ASSETS_DIR;
-    for (const char* f : {"ui/all_image.plist", "tile/TilePlist.plist", "guide/GuidePlist.plist",
-                          "res/break.plist"}) {
+    for (const char* f : {"ui/all_image.plist", "ui/all_image_2.plist", "ui/backdrop.plist",
+                          "tile/TilePlist.plist", "guide/GuidePlist.plist", "res/break.plist"}) {
         const std::string fresh = readText(out + "/" + f);
         EXPECT_FALSE(fresh.empty()) << f;
         EXPECT_TRUE(fresh == readText(assets + "/" + f)) << f << " differs from the committed file";
     }
-    for (const char* f :
-         {"ui/all_image.png", "tile/TilePlist.png", "guide/GuidePlist.png", "res/spark.png"}) {
+    for (const char* f : {"ui/all_image.png", "ui/all_image_2.png", "ui/backdrop.png",
+                          "tile/TilePlist.png", "guide/GuidePlist.png", "res/spark.png"}) {
         Image fresh, committed;
         ASSERT_TRUE(readPng(out + "/" + f, fresh)) << f;
         ASSERT_TRUE(readPng(assets + "/" + f, committed)) << f;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 using namespace arttest;
 
@@ -27,7 +28,7 @@ bool overlap(const Rect& a, const Rect& b, int gap) {
 
 TEST(Sheets, HoldEveryListedFrameAtTwiceItsPointSize) {
     const auto sheets = listedSheets();
-    ASSERT_EQ(sheets.size(), 3u) << "docs/frames.md should describe three sheets";
+    ASSERT_EQ(sheets.size(), 5u) << "docs/frames.md should describe five sheets";
     for (const ListedSheet& listed : sheets) {
         const SheetFile sheet = readSheet(kAssets + "/" + listed.plist);
         ASSERT_TRUE(sheet.ok) << sheet.error;
@@ -40,6 +41,27 @@ TEST(Sheets, HoldEveryListedFrameAtTwiceItsPointSize) {
             }
             EXPECT_EQ(it->second.w, f.w * 2) << f.name;
             EXPECT_EQ(it->second.h, f.h * 2) << f.name;
+        }
+    }
+}
+
+// Frames are looked up by name across all sheets: a name in two sheets, or a picture the
+// table does not list, would be a frame the game cannot be sure to get.
+TEST(Sheets, HoldOnlyListedFramesEachOnceAndStayWithin2048) {
+    std::map<std::string, std::string> listedIn, foundIn;
+    for (const ListedSheet& listed : listedSheets())
+        for (const ListedFrame& f : listed.frames)
+            listedIn[f.name] = listed.plist;
+    for (const ListedSheet& listed : listedSheets()) {
+        const SheetFile sheet = readSheet(kAssets + "/" + listed.plist);
+        ASSERT_TRUE(sheet.ok) << sheet.error;
+        EXPECT_LE(sheet.width, 2048) << listed.plist;
+        EXPECT_LE(sheet.height, 2048) << listed.plist;
+        for (const auto& [name, rect] : sheet.frames) {
+            EXPECT_TRUE(foundIn.emplace(name, listed.plist).second)
+                << name << " is in " << foundIn[name] << " and in " << listed.plist;
+            EXPECT_EQ(listedIn[name], listed.plist)
+                << name << " is not listed for " << listed.plist;
         }
     }
 }

@@ -207,34 +207,29 @@ def check_sheets(rep):
     for f, tree in layouts().items():
         for frame, path in geo.frames_used(tree or {}):
             used.setdefault(frame, "%s: %s" % (f, path))
-    sheets, missing = {}, set()
-    for frame in used:
-        sheet = geo.sheet_for(frame)
-        if sheet in sheets or sheet in missing:
-            continue
+    # Frames are looked up by name across every sheet, as the game's frame cache does.
+    held = {}
+    for sheet in geo.SHEETS:
         path = os.path.join(ASSETS, sheet)
-        if os.path.exists(path):
-            sheets[sheet] = read_sheet(path)
-        else:
-            missing.add(sheet)
-    for s in sorted(missing):
-        print("note: %s is not in assets/ yet; its frames are not checked" % s)
-    if not sheets:
+        if not os.path.exists(path):
+            print("note: %s is not in assets/ yet; its frames are not checked" % sheet)
+            continue
+        for name, fr in read_sheet(path).items():
+            held.setdefault(name, (sheet, fr))
+    if not held:
         print("SKIP: no sprite sheet exists yet")
         return SKIP
     for frame, where in sorted(used.items()):
-        frames = sheets.get(geo.sheet_for(frame))
-        if frames is None:
+        if frame not in held:
+            rep.fail("%s uses %s, missing from every sheet" % (where, frame))
             continue
-        if frame not in frames:
-            rep.fail("%s uses %s, missing from %s" % (where, frame, geo.sheet_for(frame)))
-            continue
+        sheet, fr = held[frame]
         want = table.get(frame)
-        src = frames[frame].get("sourceSize")
+        src = fr.get("sourceSize")
         if want and src and _points(src) != tuple(map(float, want)):
             rep.fail("%s in %s is %gx%g points, docs/frames.md says %dx%d"
-                     % ((frame, geo.sheet_for(frame)) + _points(src) + tuple(want)))
-    return rep.done("every frame the layouts use is in its sheet")
+                     % ((frame, sheet) + _points(src) + tuple(want)))
+    return rep.done("every frame the layouts use is in a sheet, at its listed size")
 
 
 def _inside(box, area, slack=0.5):

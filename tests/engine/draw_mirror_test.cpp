@@ -39,7 +39,7 @@ TEST_F(Mirrored, UpsideDownDialogOnAPhoneFrame) {
     HeadlessHost host(720, 1560);
     host.getView()->setDesignResolutionSize(720, 1560, ResolutionPolicy::SHOW_ALL);
     FileUtils::getInstance()->setSearchPaths({std::string(TW_ASSETS_DIR) + "/ui/"});
-    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("all_image.plist"));
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("all_image_2.plist"));
     Scene* scene = Scene::create();
     Sprite* dialog = Sprite::createWithSpriteFrameName("ui/dialog.png");
     dialog->setPosition(360, 780);

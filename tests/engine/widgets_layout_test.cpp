@@ -107,7 +107,8 @@ TEST_F(LayoutTest, EveryShippedLayoutLoadsWithoutAComplaint) {
     const std::string assets = std::string(TW_ASSETS_DIR) + "/";
     tw::FileUtils::getInstance()->setSearchPaths({assets + "ui/", assets + "res/", assets + "tile/",
                                                   assets + "guide/", assets + "sound/", assets});
-    for (const char* sheet : {"all_image.plist", "TilePlist.plist", "GuidePlist.plist"})
+    for (const char* sheet : {"all_image.plist", "backdrop.plist", "TilePlist.plist",
+                              "GuidePlist.plist", "all_image_2.plist"})
         ASSERT_TRUE(tw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) << sheet;
     logs.clear();
     int files = 0;

@@ -11,15 +11,10 @@ import re
 
 DEFAULT_ANCHOR = {"Node": (0, 0), "Panel": (0, 0), "ScrollView": (0, 0)}
 
-SHEET_OF_PREFIX = {"tile/": "tile/TilePlist.plist", "guide/": "guide/GuidePlist.plist",
-                   "ui/": "ui/all_image.plist", "res/": "ui/all_image.plist"}
-
-
-def sheet_for(frame):
-    for prefix, sheet in SHEET_OF_PREFIX.items():
-        if frame.startswith(prefix):
-            return sheet
-    return None
+# Every sprite sheet under assets/. Frames are found by name in whichever sheet holds them,
+# as the game's sprite-frame cache does (docs/frames.md says which holds what).
+SHEETS = ["ui/all_image.plist", "ui/backdrop.plist", "tile/TilePlist.plist",
+          "guide/GuidePlist.plist", "ui/all_image_2.plist"]
 
 
 # --- docs/frames.md -----------------------------------------------------------------------

@@ -36,7 +36,7 @@ class Sheets:
 
     def __init__(self):
         self.frames = {}
-        for sheet in sorted(set(geo.SHEET_OF_PREFIX.values())):
+        for sheet in geo.SHEETS:
             path = os.path.join(ASSETS, sheet)
             if not os.path.exists(path):
                 continue

@@ -85,10 +85,10 @@ bool packSheet(const SheetArt& sheet, PackedSheet& out) {
     }
     // Smallest area first; on a tie the squarer texture, since some phones cap the side.
     std::vector<std::pair<int, int>> sizes;
-    // Widths are powers of two, heights any multiple of 64: a sheet needs no mipmaps or
-    // wrapping, and a tight height saves a third of the biggest sheet's memory.
-    for (int w = 256; w <= 4096; w *= 2)
-        for (int h = 64; h <= 4096; h += 64)
+    // Sides are any multiple of 64 up to kMaxSheetSide: a sheet needs no mipmaps or wrapping,
+    // so nothing asks for powers of two, and every pixel of slack is memory on a phone.
+    for (int w = 256; w <= kMaxSheetSide; w += 64)
+        for (int h = 64; h <= kMaxSheetSide; h += 64)
             sizes.push_back({w, h});
     std::sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
         const long aa = 1L * a.first * a.second, bb = 1L * b.first * b.second;
@@ -106,8 +106,8 @@ bool packSheet(const SheetArt& sheet, PackedSheet& out) {
         }
     }
     if (!packed) {
-        std::fprintf(stderr, "art: the frames of %s do not fit in a 4096 x 4096 texture\n",
-                     sheet.plistPath.c_str());
+        std::fprintf(stderr, "art: the frames of %s do not fit in a %d x %d texture\n",
+                     sheet.plistPath.c_str(), kMaxSheetSide, kMaxSheetSide);
         for (auto& d : drawn)
             cairo_surface_destroy(d.surface);
         return false;

@@ -10,6 +10,8 @@
 namespace art {
 
 inline constexpr int kPadding = 2; // pixels between frames, against bleeding
+// The largest sheet side: every phone's GPU takes 2048, and a smaller sheet decodes sooner.
+inline constexpr int kMaxSheetSide = 2048;
 
 struct Placed {
     std::string name;
@@ -27,8 +29,8 @@ struct PackedSheet {
     ~PackedSheet();
 };
 
-// Draws every frame of `sheet` and packs them into the smallest texture (power-of-two width,
-// height a multiple of 64, at most 4096 each way) that holds them all. False with a message
+// Draws every frame of `sheet` and packs them into the smallest texture (sides multiples of
+// 64, at most kMaxSheetSide) that holds them all. False with a message
 // when they do not fit.
 bool packSheet(const SheetArt& sheet, PackedSheet& out);
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the tool makes: the three sprite sheets, each a list of named pictures with their
-// size in design points and the function that draws them.
+// What the tool makes: the sprite sheets, each a list of named pictures with their size in
+// design points and the function that draws them. docs/frames.md says which sheet holds what.
 #include <cairo.h>
 
 #include <functional>
@@ -16,10 +16,13 @@ struct FrameArt {
 };
 
 struct SheetArt {
-    std::string plistPath; // relative to the output folder, e.g. "tile/TilePlist.plist"
+    std::string plistPath;   // relative to the output folder, e.g. "tile/TilePlist.plist"
+    bool fullColour = false; // written as RGBA, not quantised to a palette
     std::vector<FrameArt> frames;
 };
 
+// The home screen's sheet first, then the tile, guide and second interface sheets, and the
+// backdrop's.
 std::vector<SheetArt> catalog();
 
 // The pieces of each sheet (Pieces.cpp, Ui.cpp, Buttons.cpp).

@@ -12,19 +12,27 @@ namespace art {
 
 namespace {
 
-const Placed* find(const PackedSheet& s, const std::string& name) {
-    for (const Placed& p : s.frames)
-        if (p.name == name) return &p;
+struct Found {
+    const PackedSheet* sheet = nullptr;
+    const Placed* frame = nullptr;
+};
+
+Found find(const SheetSet& all, const std::string& name) {
+    for (const PackedSheet& s : all.sheets)
+        for (const Placed& p : s.frames)
+            if (p.name == name) return {&s, &p};
     std::fprintf(stderr, "art: sample uses a missing frame %s\n", name.c_str());
-    return nullptr;
+    return {};
 }
 
 // Draws frame `name` centred on (cx, cy) (points) at its natural size times `scale`.
-void blit(cairo_t* cr, const PackedSheet& s, const std::string& name, double cx, double cy,
+void blit(cairo_t* cr, const SheetSet& all, const std::string& name, double cx, double cy,
           double sx = 1, double sy = 1) {
-    const Placed* p = find(s, name);
-    if (!p) return;
-    cairo_surface_t* sub = cairo_surface_create_for_rectangle(s.image, p->x, p->y, p->w, p->h);
+    const Found f = find(all, name);
+    if (!f.frame) return;
+    const Placed* p = f.frame;
+    cairo_surface_t* sub =
+        cairo_surface_create_for_rectangle(f.sheet->image, p->x, p->y, p->w, p->h);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, sx / kScale, sy / kScale);
@@ -37,17 +45,31 @@ void blit(cairo_t* cr, const PackedSheet& s, const std::string& name, double cx,
     cairo_surface_destroy(sub);
 }
 
+// The backdrop as the screens draw it: the colour stretched over W x H points, the lattice
+// repeated from the top-left corner at twice its size.
+void backdrop(cairo_t* cr, const SheetSet& all, double W, double H) {
+    const Found colour = find(all, "ui/bg.png"), lattice = find(all, "ui/bg_pattern.png");
+    if (!colour.frame || !lattice.frame) return;
+    blit(cr, all, "ui/bg.png", W / 2, H / 2, W * kScale / colour.frame->w,
+         H * kScale / colour.frame->h);
+    const double cell = 2.0 * lattice.frame->w / kScale;
+    for (double top = 0; top < H; top += cell)
+        for (double left = 0; left < W; left += cell)
+            blit(cr, all, "ui/bg_pattern.png", left + cell / 2, top + cell / 2, 2, 2);
+}
+
 // Digits from the "ui/digits.png" map, centred on (cx, cy), at `scale` of their size.
-void number(cairo_t* cr, const PackedSheet& ui, int value, double cx, double cy, double scale) {
-    const Placed* p = find(ui, "ui/digits.png");
-    if (!p) return;
+void number(cairo_t* cr, const SheetSet& all, int value, double cx, double cy, double scale) {
+    const Found f = find(all, "ui/digits.png");
+    if (!f.frame) return;
+    const Placed* p = f.frame;
     const std::string text = std::to_string(value);
     const double cell = 28 * scale;
     double x = cx - cell * text.size() / 2;
     for (char ch : text) {
         const int d = ch - '0';
-        cairo_surface_t* sub = cairo_surface_create_for_rectangle(ui.image, p->x + d * 28 * kScale,
-                                                                  p->y, 28 * kScale, 40 * kScale);
+        cairo_surface_t* sub = cairo_surface_create_for_rectangle(
+            f.sheet->image, p->x + d * 28 * kScale, p->y, 28 * kScale, 40 * kScale);
         cairo_save(cr);
         cairo_translate(cr, x, cy - 20 * scale);
         cairo_scale(cr, scale / kScale, scale / kScale);
@@ -126,8 +148,7 @@ bool writeSheetGallery(const PackedSheet& sheet, const std::string& path, double
     return ok;
 }
 
-bool writeBoardSample(const PackedSheet& tiles, const PackedSheet& guides, const PackedSheet& ui,
-                      const std::string& path, bool withGuide) {
+bool writeBoardSample(const SheetSet& all, const std::string& path, bool withGuide) {
     // One phone screen's middle: the window background, the board panel and a level whose
     // track runs from the start (top left) round to the goal (bottom left).
     const double W = 720, H = 760;
@@ -135,9 +156,9 @@ bool writeBoardSample(const PackedSheet& tiles, const PackedSheet& guides, const
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(W), static_cast<int>(H));
     cairo_t* cr = cairo_create(img);
     cairo_scale(cr, 1, 1); // one pixel per point, as on a 720-pixel-wide phone
-    blit(cr, ui, "ui/bg.png", W / 2, H / 2, W / 360.0, H / 640.0);
+    backdrop(cr, all, W, H);
     const double bx = W / 2, by = H / 2;
-    blit(cr, ui, "ui/board.png", bx, by);
+    blit(cr, all, "ui/board.png", bx, by);
     const double gx = bx - 294 + 30, gy = by - 294 + 30;
     struct Cell {
         int i, j;
@@ -165,14 +186,14 @@ bool writeBoardSample(const PackedSheet& tiles, const PackedSheet& guides, const
     const double starShift[4][2] = {{18, 18}, {-18, 18}, {-18, -18}, {18, -18}};
     for (const Cell& c : cells) {
         const double cx = gx + c.i * 132 + 66, cy = gy + c.j * 132 + 66;
-        blit(cr, tiles, c.tile, cx, cy);
-        if (withGuide && c.guide) blit(cr, guides, c.guide, cx, cy);
-        if (c.star == 1) blit(cr, ui, "res/3star_medium.png", cx, cy);
+        blit(cr, all, c.tile, cx, cy);
+        if (withGuide && c.guide) blit(cr, all, c.guide, cx, cy);
+        if (c.star == 1) blit(cr, all, "res/3star_medium.png", cx, cy);
         if (c.star >= 2)
-            blit(cr, ui, "res/3star_medium.png", cx + starShift[c.star - 2][0],
+            blit(cr, all, "res/3star_medium.png", cx + starShift[c.star - 2][0],
                  cy + starShift[c.star - 2][1]);
     }
-    blit(cr, ui, "res/ball00.png", gx + 66, gy + 66);
+    blit(cr, all, "res/ball00.png", gx + 66, gy + 66);
     cairo_destroy(cr);
     const bool ok = writePng(img, path);
     cairo_surface_destroy(img);
@@ -183,7 +204,7 @@ bool writeBoardSample(const PackedSheet& tiles, const PackedSheet& guides, const
 
 namespace art {
 
-bool writeScreenSamples(const PackedSheet& tiles, const PackedSheet& ui, const std::string& dir) {
+bool writeScreenSamples(const SheetSet& all, const std::string& dir) {
     // My own mock placements, only to judge the pictures together; the layouts decide the
     // real ones.
     const double W = 720, H = 1280;
@@ -191,22 +212,22 @@ bool writeScreenSamples(const PackedSheet& tiles, const PackedSheet& ui, const s
     {
         cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 720, 1280);
         cairo_t* cr = cairo_create(img);
-        blit(cr, ui, "ui/bg.png", W / 2, H / 2, 2, 2);
-        blit(cr, ui, "ui/header.png", W / 2, 85);
-        blit(cr, ui, "ui/btn_pause.png", 72, 78);
-        blit(cr, ui, "ui/star_header.png", 296, 84);
-        blit(cr, ui, "ui/star_header.png", 360, 70);
-        blit(cr, ui, "ui/star_header_empty.png", 424, 84);
-        blit(cr, ui, "ui/btn_shop.png", 604, 78);
-        number(cr, ui, 25, 606, 77, 0.8);
+        backdrop(cr, all, W, H);
+        blit(cr, all, "ui/header.png", W / 2, 85);
+        blit(cr, all, "ui/btn_pause.png", 72, 78);
+        blit(cr, all, "ui/star_header.png", 296, 84);
+        blit(cr, all, "ui/star_header.png", 360, 70);
+        blit(cr, all, "ui/star_header_empty.png", 424, 84);
+        blit(cr, all, "ui/btn_shop.png", 604, 78);
+        number(cr, all, 25, 606, 77, 0.8);
         const char* plates[3] = {"MOVES", "TARGET", "BEST"};
         const int values[3] = {7, 12, 14};
         for (int i = 0; i < 3; ++i) {
-            blit(cr, ui, "ui/panel_small.png", 130 + i * 230, 232);
+            blit(cr, all, "ui/panel_small.png", 130 + i * 230, 232);
             caption(cr, plates[i], 130 + i * 230, 212, 17);
-            number(cr, ui, values[i], 130 + i * 230, 246, 0.8);
+            number(cr, all, values[i], 130 + i * 230, 246, 0.8);
         }
-        blit(cr, ui, "ui/board.png", W / 2, 640);
+        blit(cr, all, "ui/board.png", W / 2, 640);
         const char* names[16] = {
             "tile/b_start02.png",  "tile/b_normal05.png", "tile/b_normal00.png",
             "tile/b_lock01.png",   "tile/b_normal06.png", "tile/b_lock03.png",
@@ -216,15 +237,15 @@ bool writeScreenSamples(const PackedSheet& tiles, const PackedSheet& ui, const s
             "tile/b_normal06.png"};
         for (int k = 0; k < 16; ++k)
             if (names[k])
-                blit(cr, tiles, names[k], W / 2 - 264 + (k % 4) * 132 + 66,
+                blit(cr, all, names[k], W / 2 - 264 + (k % 4) * 132 + 66,
                      640 - 264 + (k / 4) * 132 + 66);
-        blit(cr, ui, "res/3star_medium.png", W / 2 - 264 + 132 + 66, 640 - 264 + 66);
-        blit(cr, ui, "res/ball00.png", W / 2 - 264 + 66, 640 - 264 + 66);
-        blit(cr, ui, "ui/footer.png", W / 2, H - 75);
+        blit(cr, all, "res/3star_medium.png", W / 2 - 264 + 132 + 66, 640 - 264 + 66);
+        blit(cr, all, "res/ball00.png", W / 2 - 264 + 66, 640 - 264 + 66);
+        blit(cr, all, "ui/footer.png", W / 2, H - 75);
         const char* buttons[4] = {"ui/btn_undo.png", "ui/btn_redo.png", "ui/btn_hint.png",
                                   "ui/btn_replay.png"};
         for (int i = 0; i < 4; ++i)
-            blit(cr, ui, buttons[i], 120 + i * 160, H - 72);
+            blit(cr, all, buttons[i], 120 + i * 160, H - 72);
         cairo_destroy(cr);
         ok = writePng(img, dir + "/screen_game.png") && ok;
         cairo_surface_destroy(img);
@@ -232,13 +253,13 @@ bool writeScreenSamples(const PackedSheet& tiles, const PackedSheet& ui, const s
     {
         cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 720, 1280);
         cairo_t* cr = cairo_create(img);
-        blit(cr, ui, "ui/bg.png", W / 2, H / 2, 2, 2);
-        blit(cr, ui, "ui/header.png", W / 2, 85);
-        blit(cr, ui, "ui/btn_back.png", 72, 78);
-        blit(cr, ui, "ui/btn_shop.png", 604, 78);
-        number(cr, ui, 120, 606, 77, 0.8);
+        backdrop(cr, all, W, H);
+        blit(cr, all, "ui/header.png", W / 2, 85);
+        blit(cr, all, "ui/btn_back.png", 72, 78);
+        blit(cr, all, "ui/btn_shop.png", 604, 78);
+        number(cr, all, 120, 606, 77, 0.8);
         for (int w = 0; w < 4; ++w) {
-            blit(cr, ui, "ui/btn_world" + std::to_string(w + 1) + ".png", W / 2, 330 + w * 200);
+            blit(cr, all, "ui/btn_world" + std::to_string(w + 1) + ".png", W / 2, 330 + w * 200);
             const std::string progress = std::to_string(w == 0   ? 37
                                                         : w == 1 ? 5
                                                                  : 0) +
@@ -248,7 +269,7 @@ bool writeScreenSamples(const PackedSheet& tiles, const PackedSheet& ui, const s
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_fill(cr);
         }
-        blit(cr, ui, "ui/btn_free.png", W / 2, 1160);
+        blit(cr, all, "ui/btn_free.png", W / 2, 1160);
         caption(cr, "FREE", W / 2 + 30, 1158, 30);
         cairo_destroy(cr);
         ok = writePng(img, dir + "/screen_worlds.png") && ok;
@@ -257,25 +278,25 @@ bool writeScreenSamples(const PackedSheet& tiles, const PackedSheet& ui, const s
     {
         cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 720, 1280);
         cairo_t* cr = cairo_create(img);
-        blit(cr, ui, "ui/bg.png", W / 2, H / 2, 2, 2);
+        backdrop(cr, all, W, H);
         for (int k = 0; k < 20; ++k) {
             const double x = 120 + (k % 4) * 160, y = 260 + (k / 4) * 170;
-            blit(cr, ui, "ui/level_item.png", x, y);
-            number(cr, ui, k + 1, x, y - 14, 1.0);
+            blit(cr, all, "ui/level_item.png", x, y);
+            number(cr, all, k + 1, x, y - 14, 1.0);
             for (int s = 0; s < 3; ++s)
-                blit(cr, ui, "ui/star_small.png", x - 34 + s * 34, y + 36 - (s == 1 ? 6 : 0));
-            if (k >= 13) blit(cr, ui, "ui/level_locked.png", x, y);
+                blit(cr, all, "ui/star_small.png", x - 34 + s * 34, y + 36 - (s == 1 ? 6 : 0));
+            if (k >= 13) blit(cr, all, "ui/level_locked.png", x, y);
         }
-        blit(cr, ui, "ui/dialog.png", W / 2, 900, 0.75, 0.75);
-        blit(cr, ui, "ui/ribbon.png", W / 2, 900 - 270, 0.75, 0.75);
+        blit(cr, all, "ui/dialog.png", W / 2, 900, 0.75, 0.75);
+        blit(cr, all, "ui/ribbon.png", W / 2, 900 - 270, 0.75, 0.75);
         caption(cr, "LEVEL 12", W / 2, 900 - 275, 30);
-        blit(cr, ui, "ui/star_big.png", W / 2 - 100, 900 - 130, 0.75, 0.75);
-        blit(cr, ui, "ui/star_big.png", W / 2, 900 - 150, 0.75, 0.75);
-        blit(cr, ui, "ui/star_big_empty.png", W / 2 + 100, 900 - 130, 0.75, 0.75);
-        blit(cr, ui, "ui/btn_menu.png", W / 2 - 130, 1080, 0.9, 0.9);
-        blit(cr, ui, "ui/btn_replay.png", W / 2, 1080, 0.9, 0.9);
-        blit(cr, ui, "ui/btn_next.png", W / 2 + 130, 1080, 0.9, 0.9);
-        blit(cr, ui, "ui/btn_wide.png", W / 2, 960, 0.75, 0.75);
+        blit(cr, all, "ui/star_big.png", W / 2 - 100, 900 - 130, 0.75, 0.75);
+        blit(cr, all, "ui/star_big.png", W / 2, 900 - 150, 0.75, 0.75);
+        blit(cr, all, "ui/star_big_empty.png", W / 2 + 100, 900 - 130, 0.75, 0.75);
+        blit(cr, all, "ui/btn_menu.png", W / 2 - 130, 1080, 0.9, 0.9);
+        blit(cr, all, "ui/btn_replay.png", W / 2, 1080, 0.9, 0.9);
+        blit(cr, all, "ui/btn_next.png", W / 2 + 130, 1080, 0.9, 0.9);
+        blit(cr, all, "ui/btn_wide.png", W / 2, 960, 0.75, 0.75);
         caption(cr, "CONTINUE", W / 2, 956, 26);
         cairo_destroy(cr);
         ok = writePng(img, dir + "/screen_levels.png") && ok;
@@ -361,7 +382,7 @@ std::vector<Spark> simulate(const std::vector<BurstEntry>& s, double until) {
 
 } // namespace
 
-bool writeBurstPreview(const PackedSheet& tiles, const std::string& path) {
+bool writeBurstPreview(const SheetSet& all, const std::string& path) {
     // Four moments of the star burst over a track tile, drawn at the game's emitter scale.
     const double times[4] = {0.08, 0.2, 0.35, 0.55}, scale = 5, cell = 300;
     const std::vector<BurstEntry> settings = burstEntries();
@@ -373,7 +394,7 @@ bool writeBurstPreview(const PackedSheet& tiles, const std::string& path) {
     cairo_paint(cr);
     for (int i = 0; i < 4; ++i) {
         const double cx = cell * i + cell / 2, cy = cell / 2;
-        blit(cr, tiles, "tile/b_normal05.png", cx, cy);
+        blit(cr, all, "tile/b_normal05.png", cx, cy);
         for (const Spark& p : simulate(settings, times[i])) {
             const double f = p.age / p.life;
             const Rgba c = mix(p.c0, p.c1, f);

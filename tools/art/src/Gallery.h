@@ -8,16 +8,20 @@
 
 namespace art {
 
+// Every packed sheet, searched by frame name.
+struct SheetSet {
+    const std::vector<PackedSheet>& sheets;
+};
+
 // `pixelsPerPoint` 2 shows frames at full resolution, 1 at the size a phone shows them.
 bool writeSheetGallery(const PackedSheet& sheet, const std::string& path, double pixelsPerPoint);
-// `tiles`, `guides` and `ui` are the packed sheets; `withGuide` lays the hint over the track.
-bool writeBoardSample(const PackedSheet& tiles, const PackedSheet& guides, const PackedSheet& ui,
-                      const std::string& path, bool withGuide);
+// `withGuide` lays the hint over the track.
+bool writeBoardSample(const SheetSet& all, const std::string& path, bool withGuide);
 
 // Mock screens (game, world select, level select with a dialog) to judge the pictures together.
-bool writeScreenSamples(const PackedSheet& tiles, const PackedSheet& ui, const std::string& dir);
+bool writeScreenSamples(const SheetSet& all, const std::string& dir);
 
 // Four moments of the star burst over a tile, simulated from the burst's own settings.
-bool writeBurstPreview(const PackedSheet& tiles, const std::string& path);
+bool writeBurstPreview(const SheetSet& all, const std::string& path);
 
 } // namespace art

@@ -13,8 +13,17 @@ namespace art {
 
 namespace {
 
-void background(cairo_t* cr) {
-    const double w = 360, h = 640;
+// The backdrop comes in two pictures: its colour (a gradient and a soft light, no detail, so a
+// small picture stretched to the window shows it as well as a big one) and a faint lattice of
+// track pieces, which the screens repeat over it. Both were one 720 x 1280 pixel picture.
+constexpr double kBackW = 360, kBackH = 640; // the backdrop's own points, as the screens scale it
+constexpr double kColourW = 45, kColourH = 80;
+constexpr double kLatticeCell = 45;
+constexpr int kLatticeCells = 4; // cells per side of the repeated picture
+
+void backdropColour(cairo_t* cr) {
+    cairo_scale(cr, kColourW / kBackW, kColourH / kBackH);
+    const double w = kBackW, h = kBackH;
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     addStop(g, 0, hex(0x0C2B4E));
@@ -23,11 +32,24 @@ void background(cairo_t* cr) {
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    // A faint lattice of track pieces: squares with quarter arcs, turning cell by cell.
-    const double cell = 45;
+    // Soft light in the upper middle, darker corners.
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h * 0.38, 40, w / 2, h * 0.45, h * 0.7);
+    addStop(v, 0, {0.6, 0.95, 1, 0.10});
+    addStop(v, 0.6, {0, 0, 0, 0});
+    addStop(v, 1, {0, 0, 0, 0.32});
+    cairo_set_source(cr, v);
+    cairo_fill(cr);
+    cairo_pattern_destroy(v);
+}
+
+// Squares with quarter arcs, turning cell by cell; the turns repeat every four cells each way,
+// so the picture tiles without a seam.
+void backdropLattice(cairo_t* cr) {
+    const double cell = kLatticeCell;
     cairo_set_line_width(cr, 1.6);
-    for (int j = 0; j * cell < h + cell; ++j) {
-        for (int i = 0; i * cell < w + cell; ++i) {
+    for (int j = 0; j < kLatticeCells; ++j) {
+        for (int i = 0; i < kLatticeCells; ++i) {
             const double x = i * cell, y = j * cell;
             roundedRect(cr, x + 3, y + 3, cell - 6, cell - 6, 8);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.016);
@@ -42,15 +64,6 @@ void background(cairo_t* cr) {
             cairo_stroke(cr);
         }
     }
-    // Soft light in the upper middle, darker corners.
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h * 0.38, 40, w / 2, h * 0.45, h * 0.7);
-    addStop(v, 0, {0.6, 0.95, 1, 0.10});
-    addStop(v, 0.6, {0, 0, 0, 0});
-    addStop(v, 1, {0, 0, 0, 0.32});
-    cairo_set_source(cr, v);
-    cairo_fill(cr);
-    cairo_pattern_destroy(v);
 }
 
 // The walnut tray the tiles sit in: a bevelled rim 30 points wide around a sunken bed with
@@ -410,7 +423,9 @@ void digits(cairo_t* cr) {
 } // namespace
 
 void addUiFrames(std::vector<FrameArt>& out) {
-    out.push_back({"ui/bg.png", 360, 640, background});
+    out.push_back({"ui/bg.png", kColourW, kColourH, backdropColour});
+    out.push_back({"ui/bg_pattern.png", kLatticeCell * kLatticeCells, kLatticeCell * kLatticeCells,
+                   backdropLattice});
     out.push_back({"ui/board.png", 588, 588, boardPanel});
     out.push_back({"ui/header.png", 720, 170, [](cairo_t* cr) { bar(cr, 720, 170, true); }});
     out.push_back({"ui/footer.png", 720, 150, [](cairo_t* cr) { bar(cr, 720, 150, false); }});

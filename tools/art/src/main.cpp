@@ -5,6 +5,7 @@
 #include "Fonts.h"
 #include "Gallery.h"
 #include "Particles.h"
+#include "Quantise.h"
 
 #include <cairo.h>
 
@@ -61,8 +62,21 @@ std::string fileOf(const std::string& path) {
 bool writeSheet(const std::string& out, const art::SheetArt& art, const art::PackedSheet& sheet) {
     const std::string plist = out + "/" + art.plistPath;
     const std::string png = plist.substr(0, plist.size() - std::strlen(".plist")) + ".png";
-    return art::makeDirs(folderOf(plist)) && art::writePng(sheet.image, png) &&
-           art::writeText(plist, art::sheetPlist(sheet, fileOf(png)));
+    art::QuantiseReport q;
+    if (!art::makeDirs(folderOf(plist)) ||
+        !(art.fullColour ? art::writeFullColourPng(sheet.image, png)
+                         : art::writeQuantisedPng(sheet.image, png, q)) ||
+        !art::writeText(plist, art::sheetPlist(sheet, fileOf(png))))
+        return false;
+    if (art.fullColour)
+        std::printf("%s: %d x %d, full colour\n", art.plistPath.c_str(), sheet.width, sheet.height);
+    else if (q.paletted)
+        std::printf("%s: %d x %d, palette, quality %d, mean square error %.2f\n",
+                    art.plistPath.c_str(), sheet.width, sheet.height, q.quality, q.meanSquareError);
+    else
+        std::printf("%s: %d x %d, full colour (a palette would show)\n", art.plistPath.c_str(),
+                    sheet.width, sheet.height);
+    return true;
 }
 
 bool writeBurst(const std::string& out) {
@@ -76,14 +90,15 @@ bool writeBurst(const std::string& out) {
 }
 
 bool writeGallery(const std::string& dir, const std::vector<art::PackedSheet>& sheets) {
-    return art::makeDirs(dir) && art::writeSheetGallery(sheets[0], dir + "/tiles.png", 2) &&
-           art::writeSheetGallery(sheets[1], dir + "/guides.png", 2) &&
-           art::writeSheetGallery(sheets[2], dir + "/ui.png", 1) &&
-           art::writeBoardSample(sheets[0], sheets[1], sheets[2], dir + "/board_sample.png",
-                                 false) &&
-           art::writeBoardSample(sheets[0], sheets[1], sheets[2], dir + "/board_hint.png", true) &&
-           art::writeScreenSamples(sheets[0], sheets[2], dir) &&
-           art::writeBurstPreview(sheets[0], dir + "/burst.png");
+    const art::SheetSet all{sheets};
+    return art::makeDirs(dir) && art::writeSheetGallery(sheets[1], dir + "/tiles.png", 2) &&
+           art::writeSheetGallery(sheets[2], dir + "/guides.png", 2) &&
+           art::writeSheetGallery(sheets[0], dir + "/ui.png", 1) &&
+           art::writeSheetGallery(sheets[3], dir + "/ui_2.png", 1) &&
+           art::writeSheetGallery(sheets[4], dir + "/backdrop.png", 1) &&
+           art::writeBoardSample(all, dir + "/board_sample.png", false) &&
+           art::writeBoardSample(all, dir + "/board_hint.png", true) &&
+           art::writeScreenSamples(all, dir) && art::writeBurstPreview(all, dir + "/burst.png");
 }
 
 bool run(const Options& o) {
@@ -104,6 +119,7 @@ bool run(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) return 2;
+    art::quantiseOnOneThread();
     if (!art::loadFonts(o.titleFont, o.textFont)) return 1;
     const bool ok = run(o);
     art::unloadFonts();
