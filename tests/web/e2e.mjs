@@ -407,6 +407,24 @@ try {
   await waitFor("the video's 3 rubies", (st) => Number(st.nodes["LevelLayer/btn_shop/dm_num"]?.text) === rubiesBefore + 3, 10000);
   if (await page.evaluate(() => window.TilewendHost.cardShown())) fail("the video card stayed up");
 
+  // The browser refuses every save (quota full): the game goes on with its values, tells the
+  // player once, and saves them as soon as the browser takes writes again.
+  await page.evaluate(() => {
+    window.realSetItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
+  });
+  const rubiesFull = rubiesBefore + 6;
+  await tapNode("LevelLayer/btn_free", "the free rubies button, storage full");
+  await page.waitForFunction(() => window.TilewendHost.cardShown() === "Rewarded video", null, { timeout: 5000 });
+  await waitFor("3 more rubies with the storage full", (st) => Number(st.nodes["LevelLayer/btn_shop/dm_num"]?.text) === rubiesFull, 10000);
+  await page.waitForFunction(() => document.getElementById("storage-notice"), null, { timeout: 5000 });
+  await screenshot("storage-full-notice");
+  const keyRubies = STORE + "user_data_rubies";
+  if (await page.evaluate((k) => localStorage.getItem(k), keyRubies) === `i:${rubiesFull}`) fail("a refused save reached the storage");
+  await page.evaluate(() => { Storage.prototype.setItem = window.realSetItem; });
+  await page.waitForFunction(([k, v]) => localStorage.getItem(k) === v, [keyRubies, `i:${rubiesFull}`], { timeout: 10000 })
+    .catch(() => fail("the refused rubies were not saved once the browser took writes again"));
+
   // Offline: the service worker's cache serves the whole game.
   const cached = await page.evaluate(async () => {
     const names = await caches.keys();

@@ -60,3 +60,43 @@ TEST(WebStoredValue, ExtremesAndAnyTextRoundTrip) {
         EXPECT_EQ(v.text, s);
     }
 }
+
+TEST(WebJournal, AnyKeysAndTextsRoundTrip) {
+    tw::web::Journal j;
+    j.cleared = true;
+    j.changes = {{"user_data_rubies", "i:23"},
+                 {"tab\there", "t:line\nbreak \\ back\\slash"},
+                 {"gone", std::nullopt},
+                 {"", "t:"}};
+    tw::web::Journal back;
+    ASSERT_TRUE(tw::web::parseJournal(tw::web::writeJournal(j), back));
+    EXPECT_TRUE(back.cleared);
+    EXPECT_EQ(back.changes, j.changes);
+}
+
+TEST(WebJournal, RefusesAnythingButAWholeJournal) {
+    tw::web::Journal j;
+    j.changes = {{"a", "i:1"}, {"b", "t:two"}};
+    const std::string whole = tw::web::writeJournal(j);
+    const std::string cases[] = {
+        "",
+        whole.substr(0, whole.size() - 1),                    // cut short
+        whole.substr(0, whole.size() - 4),                    // no end line
+        "tilewend journal 2\nend\n",                          // another version
+        "tilewend journal 1\nx\ta\nend\n",                    // unknown change
+        "tilewend journal 1\ns\ta\nend\n",                    // a set without its value
+        "tilewend journal 1\nr\ta\tb\nend\n",                 // a removal with a value
+        "tilewend journal 1\ns\ta\ti:\\q\nend\n",             // an escape we never write
+        "tilewend journal 1\ns\ta\ti:1\nc\nend\n",            // clearing after changes
+        "tilewend journal 1\ns\ta\ti:1end\n",                 // the end line run into a change
+    };
+    for (const std::string& text : cases) {
+        tw::web::Journal out;
+        out.cleared = true;
+        EXPECT_FALSE(tw::web::parseJournal(text, out)) << text;
+        EXPECT_TRUE(out.cleared && out.changes.empty()) << "left untouched: " << text;
+    }
+    tw::web::Journal out;
+    EXPECT_TRUE(tw::web::parseJournal(whole, out));
+    EXPECT_EQ(out.changes, j.changes);
+}

@@ -1,23 +1,24 @@
 // The save store in the browser: the page's localStorage, one item per key, so progress
-// survives reloads and works offline. Each item's text carries the type it was written with
-// (StoredValue.h), which UserDefault's conversions rely on. Items are named
-// "tilewend/<store path>/<key>" so other data on the same origin is never touched.
-#include "engine/base/Log.h"
-#include "engine/platform/web/StoredValue.h"
+// survives reloads and works offline (BrowserKvStore holds the rules; here is the page's
+// side). Items are named "tilewend/<store path>/<key>" so other data on the same origin is
+// never touched.
+#include "engine/platform/web/BrowserKvStore.h"
 #include "engine/storage/KvStore.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <cstdlib>
-#include <map>
-#include <set>
+#include <memory>
+#include <string>
+#include <vector>
 
 // clang-format off
+// Whether the page may use localStorage at all. Only reading is tried: a full storage still
+// holds the saved progress, and its refused writes are the store's business.
 EM_JS(int, tw_ls_available, (), {
     try {
-        var probe = "tilewend/probe";
-        window.localStorage.setItem(probe, "1");
-        window.localStorage.removeItem(probe);
+        window.localStorage.getItem("tilewend/probe");
         return 1;
     } catch (e) {
         return 0;
@@ -48,16 +49,42 @@ EM_JS(void, tw_ls_remove, (const char* name), {
     try { window.localStorage.removeItem(UTF8ToString(name)); } catch (e) {}
 });
 
-EM_JS(void, tw_ls_clear, (const char* prefix), {
+// The names of the items that start with `prefix`, one per line, in a malloc'd string.
+EM_JS(char*, tw_ls_names, (const char* prefix), {
+    var names = [];
     try {
         var p = UTF8ToString(prefix);
         var s = window.localStorage;
-        var names = [];
         for (var i = 0; i < s.length; ++i) {
             var k = s.key(i);
             if (k !== null && k.indexOf(p) === 0) names.push(k);
         }
-        names.forEach(function(k) { s.removeItem(k); });
+    } catch (e) {}
+    var v = names.join("\n");
+    var size = lengthBytesUTF8(v) + 1;
+    var out = _malloc(size);
+    if (out) stringToUTF8(v, out, size);
+    return out;
+});
+
+// The page may show the message its own way (Module.onStorageProblem); else a short notice
+// over the game.
+EM_JS(void, tw_tell_player, (const char* message), {
+    var text = UTF8ToString(message);
+    if (typeof Module.onStorageProblem === "function") {
+        Module.onStorageProblem(text);
+        return;
+    }
+    try {
+        var note = document.createElement("div");
+        note.id = "storage-notice";
+        note.setAttribute("role", "status");
+        note.textContent = text;
+        note.style.cssText = "position:fixed;left:50%;bottom:16px;transform:translateX(-50%);" +
+            "max-width:90%;padding:8px 12px;border-radius:6px;background:rgba(0,0,0,0.8);" +
+            "color:#fff;font:14px sans-serif;pointer-events:none;z-index:10";
+        document.body.appendChild(note);
+        setTimeout(function() { note.remove(); }, 8000);
     } catch (e) {}
 });
 // clang-format on
@@ -66,86 +93,56 @@ namespace tw {
 
 namespace {
 
-// Values are read through to localStorage (another tab may have written them) and mirrored
-// in memory, so a page whose storage is off or full still keeps this session's values.
-class LocalStorageKvStore : public KvStore {
+class LocalStorageItems : public web::ItemStorage {
   public:
-    LocalStorageKvStore(std::string prefix, bool persistent)
-        : _prefix(std::move(prefix)), _persistent(persistent) {}
-
-    Value get(const std::string& key) override {
-        if (_persistent && !_unsaved.count(key)) {
-            if (char* raw = tw_ls_get(name(key).c_str())) {
-                std::string text(raw);
-                std::free(raw);
-                bool ok = false;
-                Value v = web::parseStored(text, ok);
-                if (!ok && _reported.insert(key).second)
-                    log("UserDefault: saved value of %s is damaged; using the default",
-                        key.c_str());
-                return v;
-            }
+    std::optional<std::string> get(const std::string& name) override {
+        char* raw = tw_ls_get(name.c_str());
+        if (!raw) return std::nullopt;
+        std::string text(raw);
+        std::free(raw);
+        return text;
+    }
+    bool set(const std::string& name, const std::string& text) override {
+        return tw_ls_set(name.c_str(), text.c_str()) != 0;
+    }
+    void remove(const std::string& name) override { tw_ls_remove(name.c_str()); }
+    std::vector<std::string> namesStartingWith(const std::string& prefix) override {
+        std::vector<std::string> names;
+        char* raw = tw_ls_names(prefix.c_str());
+        if (!raw) return names;
+        const std::string all(raw);
+        std::free(raw);
+        for (size_t at = 0; at < all.size();) {
+            size_t end = all.find('\n', at);
+            if (end == std::string::npos) end = all.size();
+            names.push_back(all.substr(at, end - at));
+            at = end + 1;
         }
-        auto it = _memory.find(key);
-        if (it == _memory.end()) return {};
-        bool ok = false;
-        return web::parseStored(it->second, ok);
+        return names;
     }
+};
 
-    void setInteger(const std::string& key, long long value) override {
-        put(key, web::storedInteger(value));
+// Refused changes are tried again every few seconds while the page is open.
+class PageKvStore : public web::BrowserKvStore {
+  public:
+    PageKvStore(std::unique_ptr<web::ItemStorage> items, const std::string& name)
+        : BrowserKvStore(std::move(items), name,
+                         [](const std::string& message) { tw_tell_player(message.c_str()); }) {
+        _retries = emscripten_set_interval(
+            [](void* self) { static_cast<PageKvStore*>(self)->retry(); }, 3000, this);
     }
-    void setText(const std::string& key, const std::string& value) override {
-        put(key, web::storedText(value));
-    }
-
-    void remove(const std::string& key) override {
-        _memory.erase(key);
-        _unsaved.erase(key);
-        if (_persistent) tw_ls_remove(name(key).c_str());
-    }
-
-    void clear() override {
-        _memory.clear();
-        _unsaved.clear();
-        if (_persistent) tw_ls_clear(_prefix.c_str());
-    }
+    ~PageKvStore() override { emscripten_clear_interval(_retries); }
 
   private:
-    std::string name(const std::string& key) const { return _prefix + key; }
-
-    void put(const std::string& key, const std::string& text) {
-        _memory[key] = text;
-        _reported.erase(key);
-        if (!_persistent) return;
-        if (tw_ls_set(name(key).c_str(), text.c_str())) {
-            _unsaved.erase(key);
-            return;
-        }
-        _unsaved.insert(key);
-        if (!_warnedFull) {
-            _warnedFull = true;
-            log("UserDefault: the browser refused to save %s (storage full or off); "
-                "progress is kept until the page closes",
-                key.c_str());
-        }
-    }
-
-    std::string _prefix;
-    bool _persistent;
-    bool _warnedFull = false;
-    std::map<std::string, std::string> _memory;
-    std::set<std::string> _reported;
-    std::set<std::string> _unsaved; // the memory copy is newer than the saved one
+    long _retries = 0;
 };
 
 } // namespace
 
 std::unique_ptr<KvStore> openPlatformKvStore(const std::string& path) {
-    const bool persistent = tw_ls_available() != 0;
-    if (!persistent)
-        log("UserDefault: this page cannot use local storage; settings are kept until it closes");
-    return std::make_unique<LocalStorageKvStore>("tilewend/" + path + "/", persistent);
+    std::unique_ptr<web::ItemStorage> items;
+    if (tw_ls_available() != 0) items = std::make_unique<LocalStorageItems>();
+    return std::make_unique<PageKvStore>(std::move(items), "tilewend/" + path);
 }
 
 std::string platformUserDataFolder() {

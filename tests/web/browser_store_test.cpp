@@ -1,0 +1,223 @@
+// The browser's save store over a storage of our own that can refuse writes (a full quota),
+// be emptied under the game, or be left half written by a closed page. A reload is a new
+// store on the same storage; what it reads must always be a whole completion.
+#include "engine/base/Log.h"
+#include "engine/platform/web/BrowserKvStore.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tw::KvStore;
+using tw::web::BrowserKvStore;
+
+// localStorage as the store sees it: items with a total size limit, and a count of writes
+// after which every write is refused (the quota filling up mid-way).
+struct Storage {
+    std::map<std::string, std::string> items;
+    int writesLeft = -1; // -1: no limit
+};
+
+class FakeItems : public tw::web::ItemStorage {
+  public:
+    explicit FakeItems(Storage& s) : _s(s) {}
+    std::optional<std::string> get(const std::string& name) override {
+        auto it = _s.items.find(name);
+        if (it == _s.items.end()) return std::nullopt;
+        return it->second;
+    }
+    bool set(const std::string& name, const std::string& text) override {
+        if (_s.writesLeft == 0) return false;
+        if (_s.writesLeft > 0) --_s.writesLeft;
+        _s.items[name] = text;
+        return true;
+    }
+    void remove(const std::string& name) override { _s.items.erase(name); }
+    std::vector<std::string> namesStartingWith(const std::string& prefix) override {
+        std::vector<std::string> out;
+        for (const auto& [name, text] : _s.items)
+            if (name.rfind(prefix, 0) == 0) out.push_back(name);
+        return out;
+    }
+
+  private:
+    Storage& _s;
+};
+
+struct Notices {
+    std::vector<std::string> shown;
+};
+
+std::unique_ptr<BrowserKvStore> open(Storage& s, Notices* notices = nullptr) {
+    return std::make_unique<BrowserKvStore>(std::make_unique<FakeItems>(s), "tilewend/save.db",
+                                            [notices](const std::string& message) {
+                                                if (notices) notices->shown.push_back(message);
+                                            });
+}
+
+long long integer(KvStore& store, const std::string& key) {
+    KvStore::Value v = store.get(key);
+    return v.kind == KvStore::Value::Kind::Integer ? v.integer : -1;
+}
+
+// Finishing level 1 of world 0 with 3 stars in 12 moves, as the game writes it.
+void completeLevel1(KvStore& store) {
+    store.beginBatch();
+    store.setInteger("user_data_level_stars_0_1", 3);
+    store.setInteger("user_data_level_unlock_0_2", 1);
+    store.setInteger("user_data_level_unlock_num_0", 1);
+    store.setInteger("user_data_best_moves_0_1", 12);
+    store.endBatch();
+}
+
+// All four values of the completion, or none of them.
+void expectWholeOrNone(KvStore& store, const std::string& when) {
+    const long long stars = integer(store, "user_data_level_stars_0_1");
+    const bool done = stars == 3;
+    EXPECT_TRUE(done || stars == -1) << when;
+    EXPECT_EQ(integer(store, "user_data_level_unlock_0_2"), done ? 1 : -1) << when;
+    EXPECT_EQ(integer(store, "user_data_level_unlock_num_0"), done ? 1 : -1) << when;
+    EXPECT_EQ(integer(store, "user_data_best_moves_0_1"), done ? 12 : -1) << when;
+}
+
+TEST(BrowserStore, ItemsKeepTheirNamesAndTexts) {
+    Storage s;
+    auto store = open(s);
+    store->setInteger("user_data_rubies", 23);
+    store->setText("user_data_appid", "0");
+    completeLevel1(*store);
+    EXPECT_EQ(s.items["tilewend/save.db/user_data_rubies"], "i:23");
+    EXPECT_EQ(s.items["tilewend/save.db/user_data_appid"], "t:0");
+    EXPECT_EQ(s.items["tilewend/save.db/user_data_level_stars_0_1"], "i:3");
+    EXPECT_EQ(s.items.count("tilewend/save.db#journal"), 0u); // gone once all were written
+    store = open(s);
+    EXPECT_EQ(integer(*store, "user_data_rubies"), 23);
+    expectWholeOrNone(*store, "reload");
+    EXPECT_EQ(integer(*store, "user_data_level_stars_0_1"), 3);
+}
+
+// The browser refuses the n-th write of the completion (and every one after it), then the page
+// is closed: whatever n, the reload shows the whole completion or none of it.
+TEST(BrowserStore, ACompletionIsNeverHalfSaved) {
+    for (int refusedFrom = 0; refusedFrom <= 6; ++refusedFrom) {
+        const std::string when = "writes refused from the " + std::to_string(refusedFrom) + "th";
+        Storage s;
+        {
+            auto store = open(s);
+            store->setInteger("user_data_rubies", 20);
+            s.writesLeft = refusedFrom;
+            completeLevel1(*store);
+            expectWholeOrNone(*store, when + ", same page");
+            EXPECT_EQ(integer(*store, "user_data_level_stars_0_1"), 3) << when;
+        }
+        s.writesLeft = -1;
+        auto reloaded = open(s);
+        expectWholeOrNone(*reloaded, when + ", after a reload");
+        EXPECT_EQ(integer(*reloaded, "user_data_rubies"), 20) << when;
+    }
+}
+
+// Refused changes are kept and read back; a retry saves them once the browser takes writes
+// again; the player is told once, however many writes fail.
+TEST(BrowserStore, RefusedWritesAreKeptRetriedAndToldOnce) {
+    Storage s;
+    Notices notices;
+    std::vector<std::string> logs;
+    tw::setLogSink([&](const std::string& line) { logs.push_back(line); });
+    auto store = open(s, &notices);
+    s.writesLeft = 0;
+    store->setInteger("user_data_rubies", 23);
+    completeLevel1(*store);
+    store->setInteger("user_data_rubies", 24);
+    EXPECT_EQ(integer(*store, "user_data_rubies"), 24);
+    EXPECT_EQ(integer(*store, "user_data_level_stars_0_1"), 3);
+    EXPECT_EQ(s.items.count("tilewend/save.db/user_data_rubies"), 0u);
+    EXPECT_EQ(notices.shown.size(), 1u);
+    EXPECT_EQ(logs.size(), 1u) << "one line for the whole episode";
+    store->retry(); // still full: nothing changes, nobody is told again
+    EXPECT_TRUE(store->hasUnsaved());
+
+    s.writesLeft = -1;
+    store->retry();
+    EXPECT_FALSE(store->hasUnsaved());
+    EXPECT_EQ(s.items["tilewend/save.db/user_data_rubies"], "i:24");
+    EXPECT_EQ(s.items["tilewend/save.db/user_data_best_moves_0_1"], "i:12");
+    s.writesLeft = 0; // a second episode: logged, but the player already knows
+    store->setInteger("user_data_rubies", 25);
+    tw::setLogSink(nullptr);
+    EXPECT_EQ(notices.shown.size(), 1u);
+    ASSERT_FALSE(notices.shown.empty());
+    EXPECT_NE(notices.shown[0].find("cannot be saved"), std::string::npos);
+}
+
+// The site's data is cleared while the game runs, then a level is completed: the reload finds
+// the progress from before the clearing as well, not the new values on top of defaults.
+TEST(BrowserStore, StorageEmptiedMidGameIsWrittenBackWhole) {
+    Storage s;
+    auto store = open(s);
+    store->setInteger("user_data_rubies", 31);
+    store->setInteger("user_data_level_stars_0_1", 2);
+    store->setInteger("user_data_level_unlock_0_2", 1);
+    s.items.clear();
+    store->beginBatch();
+    store->setInteger("user_data_level_stars_0_2", 3);
+    store->setInteger("user_data_level_unlock_0_3", 1);
+    store->setInteger("user_data_level_unlock_num_0", 2);
+    store->endBatch();
+    store = open(s);
+    EXPECT_EQ(integer(*store, "user_data_rubies"), 31);
+    EXPECT_EQ(integer(*store, "user_data_level_stars_0_1"), 2);
+    EXPECT_EQ(integer(*store, "user_data_level_unlock_0_2"), 1);
+    EXPECT_EQ(integer(*store, "user_data_level_stars_0_2"), 3);
+    EXPECT_EQ(integer(*store, "user_data_level_unlock_0_3"), 1);
+    EXPECT_EQ(integer(*store, "user_data_level_unlock_num_0"), 2);
+}
+
+// A journal that is not one we wrote whole (edited, cut short) is dropped with a log line;
+// the items stand.
+TEST(BrowserStore, DamagedJournalIsDroppedAndItemsStand) {
+    Storage s;
+    open(s)->setInteger("user_data_rubies", 31);
+    s.items["tilewend/save.db#journal"] = "tilewend journal 1\ns\tuser_data_rubies\ti:99\n";
+    std::vector<std::string> logs;
+    tw::setLogSink([&](const std::string& line) { logs.push_back(line); });
+    auto store = open(s);
+    tw::setLogSink(nullptr);
+    EXPECT_EQ(integer(*store, "user_data_rubies"), 31);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("damaged"), std::string::npos) << logs[0];
+    EXPECT_EQ(s.items.count("tilewend/save.db#journal"), 0u);
+}
+
+TEST(BrowserStore, ClearAndRemoveReachStorageAndOtherDataIsLeftAlone) {
+    Storage s;
+    s.items["other/app"] = "theirs";
+    auto store = open(s);
+    store->setInteger("a", 1);
+    store->setInteger("b", 2);
+    store->remove("a");
+    EXPECT_EQ(s.items.count("tilewend/save.db/a"), 0u);
+    store->clear();
+    store->setInteger("c", 3);
+    store = open(s);
+    EXPECT_EQ(integer(*store, "b"), -1);
+    EXPECT_EQ(integer(*store, "c"), 3);
+    EXPECT_EQ(s.items["other/app"], "theirs");
+}
+
+TEST(BrowserStore, WithoutStorageValuesLastTheSession) {
+    Notices notices;
+    BrowserKvStore store(nullptr, "tilewend/save.db", [&](const std::string& message) {
+        notices.shown.push_back(message);
+    });
+    store.setInteger("user_data_rubies", 23);
+    EXPECT_EQ(integer(store, "user_data_rubies"), 23);
+    EXPECT_EQ(notices.shown.size(), 1u);
+}
+
+} // namespace
