@@ -67,7 +67,7 @@ void TileMatrix::initMatrix(std::vector<dataConfig> cells) {
             continue;
         }
         tiles[i][j] = tile;
-        board.at(i, j) = {cfg.t, cfg.a, cfg.isFix};
+        board.at(i, j) = toCell(cfg);
         tile->setPosition(getPosByIndex(i, j));
         tile->setIndex_ij(i, j);
         addChild(tile);

@@ -2,35 +2,16 @@
 #include "game/core/History.h"
 #include "game/core/Slide.h"
 #include "game/core/TrackRules.h"
+#include "drawn_board.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace tw::core;
+using coretest::drawn;
 
 namespace {
-
-// Four rows top to bottom, four tokens each: ".." empty, "<kind><opening>", '*' for fixed.
-Board drawn(const char* const rows[4]) {
-    Board b;
-    for (int j = 0; j < 4; ++j) {
-        const std::string r = rows[j];
-        size_t at = 0;
-        for (int i = 0; i < 4; ++i) {
-            while (r[at] == ' ')
-                ++at;
-            Cell& c = b.at(i, j);
-            if (r[at] != '.') c = {r[at] - '0', r[at + 1] - '0', false};
-            at += 2;
-            if (at < r.size() && r[at] == '*') {
-                c.fixed = true;
-                ++at;
-            }
-        }
-    }
-    return b;
-}
 
 // Straight at (1,1) with an empty cell on each side but below; a fixed blank at (1,2),
 // a loose blank in the corner (0,0), the right column full.
