@@ -7,10 +7,11 @@
 // no board packs to it (a track board has one start tile, a fifteen board sixteen distinct
 // nibbles).
 
+#include "HugeBuffer.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace lv {
 
@@ -43,7 +44,7 @@ class FlatMap64 {
     // The probe start of a key; prefetching it before a batch of inserts lets the cache
     // misses of many boards overlap instead of queueing one after another.
     size_t slotOf(uint64_t key) const { return slot(key); }
-    void prefetch(size_t h) const { __builtin_prefetch(&slots_[h]); }
+    void prefetch(size_t h) const { __builtin_prefetch(slots_.data() + h); }
     bool needsGrowth(size_t more) const { return (size_ + more) * 2 > mask_ + 1; }
     void reserveFor(size_t more) {
         while (needsGrowth(more))
@@ -53,7 +54,7 @@ class FlatMap64 {
     // insert() for a key whose slot was computed with slotOf() since the last growth.
     uint32_t insertAt(size_t h, uint64_t key, uint32_t val, bool& inserted) {
         while (true) {
-            Slot& e = slots_[h];
+            Slot& e = slots_.data()[h];
             if (e.key == key) {
                 inserted = false;
                 return e.val;
@@ -71,7 +72,7 @@ class FlatMap64 {
     uint32_t find(uint64_t key) const {
         size_t h = slot(key);
         while (true) {
-            const Slot& e = slots_[h];
+            const Slot& e = slots_.data()[h];
             if (e.key == key) return e.val;
             if (e.key == kFree) return kMissing;
             h = (h + 1) & mask_;
@@ -96,27 +97,27 @@ class FlatMap64 {
     };
 
     void setCapacity(size_t cap) {
-        if (slots_.size() < cap) slots_.resize(cap);
-        std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(cap),
-                  Slot{kFree, 0});
+        Slot* p = slots_.ensure(cap);
+        std::fill(p, p + cap, Slot{kFree, 0});
         mask_ = cap - 1;
     }
 
     void grow() {
         const size_t oldCap = mask_ + 1;
-        old_.assign(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(oldCap));
+        old_.swap(slots_);
         // Growing by four halves the rehashing of a search that ends up large.
         setCapacity(oldCap * 4);
-        for (const Slot& e : old_) {
-            if (e.key == kFree) continue;
-            size_t h = slot(e.key);
-            while (slots_[h].key != kFree)
+        Slot* table = slots_.data();
+        for (const Slot* e = old_.data(); e != old_.data() + oldCap; ++e) {
+            if (e->key == kFree) continue;
+            size_t h = slot(e->key);
+            while (table[h].key != kFree)
                 h = (h + 1) & mask_;
-            slots_[h] = e;
+            table[h] = *e;
         }
     }
 
-    std::vector<Slot> slots_, old_;
+    HugeBuffer<Slot> slots_, old_;
     size_t mask_ = 0;
     size_t size_ = 0;
 };

@@ -1,5 +1,5 @@
 #include "Solver.h"
-#include "WordBuffer.h"
+#include "HugeBuffer.h"
 
 #include <algorithm>
 #include <bit>
@@ -107,13 +107,14 @@ size_t keepNew(const uint64_t* kids, size_t n, Span& prev, Span& cur, uint64_t* 
 // the next layer in place) and the children spread into buckets. Kept per thread, so a
 // repeated search touches no fresh memory.
 struct LayerScratch {
-    WordBuffer words[4];
+    HugeBuffer<uint64_t> words[4];
     size_t size[4] = {0, 0, 0, 0};
     std::vector<uint32_t> start, fill, bins;
 };
 
 // All children of the current layer, mixed; returns how many.
-size_t expand(const uint64_t* cur, size_t n, uint64_t fixedBits, size_t bound, WordBuffer& kids) {
+size_t expand(const uint64_t* cur, size_t n, uint64_t fixedBits, size_t bound,
+              HugeBuffer<uint64_t>& kids) {
     uint64_t* out = kids.ensure(n * bound);
     size_t m = 0;
     for (size_t k = 0; k < n; ++k)
