@@ -31,7 +31,7 @@ struct Board {
     const Cell& at(int i, int j) const { return cells[cellNumber(i, j)]; }
     Cell& at(int i, int j) { return cells[cellNumber(i, j)]; }
     // An empty cell on the grid; a cell off the grid is never empty.
-    bool isEmpty(int i, int j) const { return onGrid(i, j) && at(i, j).kind == 0; }
+    bool isEmpty(int i, int j) const { return onGrid(i, j) && at(i, j).kind == TileNone; }
     bool operator==(const Board&) const = default;
 };
 

@@ -4,12 +4,22 @@
 
 #include <cstdint>
 
+// The kind codes of the level file; any other code is shown as a blank tile without track.
+enum TileKind : int32_t {
+    TileNone = 0,
+    TileBlank = 1,
+    TileStart = 2,
+    TileGoal = 3,
+    TileStraight = 4,
+    TileCurve = 5
+};
+
 namespace tw::core {
 
 struct Cell {
-    int32_t kind = 0;    // TileKind code; 0 = empty cell
-    int32_t opening = 0; // orientation code, see tileOpenings()
-    bool fixed = false;  // a fixed tile never slides
+    int32_t kind = TileNone; // TileKind code
+    int32_t opening = 0;     // orientation code, see tileOpenings()
+    bool fixed = false;      // a fixed tile never slides
     bool operator==(const Cell&) const = default;
 };
 

@@ -6,7 +6,7 @@ SlideRefusal slideRefusal(const Board& board, int cell, int d) {
     if (cell < 0 || cell >= kCellCount) return SlideRefusal::NoSuchCell;
     if (!isDirection(d)) return SlideRefusal::NoSuchDirection;
     const Cell& tile = board.cells[cell];
-    if (tile.kind == 0) return SlideRefusal::EmptyCell;
+    if (tile.kind == TileNone) return SlideRefusal::EmptyCell;
     if (tile.fixed) return SlideRefusal::FixedTile;
     int ti, tj;
     if (!stepCell(cellColumn(cell), cellRow(cell), EnumDirection(d), ti, tj))

@@ -11,15 +11,6 @@
 
 enum TilePath : int32_t { PathUp = 0, PathDown = 1, PathLeft = 2, PathRight = 3 };
 
-enum TileKind : int32_t {
-    TileNone = 0,
-    TileBlank = 1,
-    TileStart = 2,
-    TileGoal = 3,
-    TileStraight = 4,
-    TileCurve = 5
-};
-
 // Openings of one tile in the order the tile stores them; the walk depends on that order.
 struct TileOpenings {
     int count = 0;
