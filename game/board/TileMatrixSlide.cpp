@@ -40,27 +40,16 @@ void TileMatrix::onTouchMove(const Vec2& p) {
     const int i = touchedTile->getIndexI(), j = touchedTile->getIndexJ();
     TileSprite* tile = touchedTile;
     // Only the dominant axis of this one event counts, and only where the slide rule lets
-    // the tile go; the other way along that axis is not tried.
-    if (std::fabs(dx) > std::fabs(dy)) {
-        if (dx > 0) {
-            if (canSlide(i, j, DirLeft)) {
-                tile->setPositionX(tile->getPositionX() - std::fabs(dx));
-                adjustMatrix(DirLeft);
-            }
-        } else if (canSlide(i, j, DirRight)) {
-            tile->setPositionX(tile->getPositionX() + std::fabs(dx));
-            adjustMatrix(DirRight);
-        }
-    } else {
-        if (dy > 0) {
-            if (canSlide(i, j, DirDown)) {
-                tile->setPositionY(tile->getPositionY() - std::fabs(dy));
-                adjustMatrix(DirDown);
-            }
-        } else if (canSlide(i, j, DirUp)) {
-            tile->setPositionY(tile->getPositionY() + std::fabs(dy));
-            adjustMatrix(DirUp);
-        }
+    // the tile go; the other way along that axis is not tried. The tile follows the finger
+    // one to one along that axis.
+    const bool horizontal = std::fabs(dx) > std::fabs(dy);
+    const EnumDirection d = horizontal ? (dx > 0 ? DirLeft : DirRight) : (dy > 0 ? DirDown : DirUp);
+    if (canSlide(i, j, d)) {
+        if (horizontal)
+            tile->setPositionX(tile->getPositionX() - dx);
+        else
+            tile->setPositionY(tile->getPositionY() - dy);
+        adjustMatrix(d);
     }
     lastTouch = p;
 }
