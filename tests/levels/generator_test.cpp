@@ -1,9 +1,12 @@
 #include "Generator.h"
 #include "LevelFile.h"
+#include "Variety.h"
 #include "Verifier.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -17,14 +20,23 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+const lv::LevelFile& shipped() {
+    static const lv::LevelFile file = [] {
+        std::string text;
+        EXPECT_TRUE(lv::readTextFile(TW_ASSETS_DIR "/lv.json", text));
+        return lv::parseLevels(text);
+    }();
+    return file;
+}
+
 // The first levels of the shipped file, regenerated from its seed, byte for byte; with one
-// thread and with three (duplicates are settled in file order, so a prefix of the file is the
+// thread and with three (repeats are settled in file order, so a prefix of the file is the
 // file of a shorter run).
 TEST(Generator, RegeneratesTheShippedFileAndIgnoresThreadCount) {
     std::string text;
     ASSERT_TRUE(lv::readTextFile(TW_ASSETS_DIR "/lv.json", text));
-    const auto shipped = lines(text);
-    ASSERT_GT(shipped.size(), 16u);
+    const auto file = lines(text);
+    ASSERT_GT(file.size(), 16u);
     const lv::GenResult one = lv::generateLevels(lv::kShippedSeed, 14, 1);
     const lv::GenResult three = lv::generateLevels(lv::kShippedSeed, 14, 3);
     const std::string a = lv::writeLevels(one.levels), b = lv::writeLevels(three.levels);
@@ -32,46 +44,122 @@ TEST(Generator, RegeneratesTheShippedFileAndIgnoresThreadCount) {
     const auto got = lines(a);
     ASSERT_EQ(got.size(), 16u); // brackets and 14 levels
     for (size_t k = 1; k + 1 < got.size(); ++k) {
-        std::string want = shipped[k];
+        std::string want = file[k];
         if (k + 2 == got.size() && want.back() == ',') want.pop_back(); // last of a short run
         EXPECT_EQ(got[k], want) << "level " << k;
     }
 }
 
-// A late slot alone (deep optimum, loose goal) is the same as in the file too.
-TEST(Generator, LateSlotMatchesTheShippedLevel) {
-    std::string text;
-    ASSERT_TRUE(lv::readTextFile(TW_ASSETS_DIR "/lv.json", text));
-    const lv::LevelFile file = lv::parseLevels(text);
+// A late slot alone (deep optimum, loose goal): the shipped level is one of its candidates,
+// at the target optimum, and the candidates come nearest first.
+TEST(Generator, LateSlotOffersTheShippedLevel) {
+    const lv::LevelFile& file = shipped();
     ASSERT_EQ(file.levels.size(), static_cast<size_t>(lv::kLevelCount));
     const int index = 300;
-    lv::Level level;
-    lv::GenStats stats;
-    ASSERT_TRUE(lv::generateSlot(index, lv::kShippedSeed, 0, level, stats));
-    EXPECT_EQ(lv::writeLevels({level}), lv::writeLevels({file.levels[index]}));
-    EXPECT_EQ(stats.optimum, lv::targetOptimum(index));
+    const auto cands = lv::slotCandidates(index, lv::kShippedSeed, 0);
+    ASSERT_FALSE(cands.empty());
+    const std::string want = lv::writeLevels({file.levels[index]});
+    bool found = false;
+    for (size_t k = 0; k < cands.size(); ++k) {
+        EXPECT_EQ(cands[k].stats.optimum, lv::targetOptimum(index));
+        if (k > 0) {
+            EXPECT_LE(cands[k - 1].score, cands[k].score);
+        }
+        found = found || lv::writeLevels({cands[k].level}) == want;
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST(Generator, NewSeedGivesSoundLevelsAtTheTargets) {
-    const lv::GenResult r = lv::generateLevels(99, 6, 2);
-    ASSERT_EQ(r.levels.size(), 6u);
-    for (int k = 0; k < 6; ++k) {
+    const lv::GenResult r = lv::generateLevels(99, 14, 2);
+    ASSERT_EQ(r.levels.size(), 14u);
+    for (int k = 0; k < 14; ++k) {
         int optimum = -1;
-        const auto problems = lv::checkLevel(r.levels[k], 1u << 22, &optimum);
-        EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0]);
+        auto problems = lv::checkLevel(r.levels[k], 1u << 22, &optimum);
+        for (const std::string& p : lv::checkPlay(k, r.levels[k], 1u << 22))
+            problems.push_back(p);
+        EXPECT_TRUE(problems.empty()) << k << ": " << (problems.empty() ? "" : problems[0]);
         EXPECT_EQ(optimum, lv::targetOptimum(k));
     }
 }
 
-TEST(Generator, TargetsClimbThroughEachWorld) {
+TEST(Generator, TargetsRiseInsideEachWorldWithSmallDips) {
     int first = 0;
+    double previousMiddle = 0;
     for (int w = 0; w < lv::kWorldCount; ++w) {
-        const int last = first + lv::kWorldSizes[w] - 1;
+        const int size = lv::kWorldSizes[w], last = first + size - 1;
         EXPECT_LT(lv::targetOptimum(first), lv::targetOptimum(last)) << "world " << w + 1;
-        EXPECT_LE(lv::targetOptimum(first), 2 + 6 * w) << "world " << w + 1;
+        double hardest = 0;
+        for (int k = first + 1; k <= last; ++k) {
+            EXPECT_GE(lv::targetOptimum(k), lv::targetOptimum(k - 1) - 2) << k;
+            if (k < last) hardest = std::max(hardest, lv::targetEffort(k));
+        }
+        EXPECT_GT(lv::targetEffort(last), hardest) << "world " << w + 1 << " ends on a plateau";
+        // Each world opens near the middle of the one before, by effort.
+        if (w > 0) {
+            const double ratio = lv::targetEffort(first) / previousMiddle;
+            EXPECT_GT(ratio, 0.6) << "world " << w + 1;
+            EXPECT_LT(ratio, 1.6) << "world " << w + 1;
+        }
+        previousMiddle = lv::targetEffort(first + size / 2);
         first = last + 1;
     }
     EXPECT_EQ(lv::targetOptimum(0), 1); // the first level teaches a single slide
+}
+
+TEST(Generator, EveryLessonHasItsOwnIdea) {
+    std::set<std::string> ideas;
+    for (int k = 0; k < lv::kTeachingLevels; ++k) {
+        ASSERT_NE(lv::teachingIdea(k), nullptr) << k;
+        EXPECT_TRUE(ideas.insert(lv::teachingIdea(k)).second) << k;
+        EXPECT_EQ(shipped().levels.at(k).moves.size(), static_cast<size_t>(lv::targetOptimum(k)));
+    }
+    EXPECT_EQ(lv::teachingIdea(lv::kTeachingLevels), nullptr);
+    EXPECT_EQ(lv::teachingIdea(-1), nullptr);
+}
+
+// The same puzzle transposed: every key agrees, and a changed solution is told apart.
+TEST(Variety, KeysSeeThroughTheBoardSymmetries) {
+    lv::Level a;
+    for (lv::Cell& c : a.cells)
+        c = {TileBlank, 0, true};
+    a.cells[0] = {TileStart, 0, true};     // (0,0) opening right
+    a.cells[8] = {TileGoal, 2, true};      // (2,0) opening left
+    a.cells[4] = {};                       // (1,0)
+    a.cells[5] = {TileStraight, 0, false}; // (1,1) horizontal
+    a.cells[6] = {};                       // (1,2)
+    a.cells[1] = {TileCurve, 0, true};     // (0,1)
+    a.cells[7] = {TileStraight, 1, true};  // (1,3)
+    a.moves = {{1, 1, 2}};                 // the straight slides up into the gap
+    ASSERT_TRUE(lv::fillRoute(a));
+    // Transposed: column and row swap; right and down swap, as do left and up.
+    constexpr int endCode[4] = {1, 0, 3, 2}, curveCode[4] = {0, 3, 2, 1};
+    lv::Level b;
+    for (int c = 0; c < 16; ++c) {
+        const int i = c / 4, j = c % 4;
+        lv::Cell cell = a.cells[c];
+        if (cell.t == TileStart || cell.t == TileGoal) cell.a = endCode[cell.a];
+        if (cell.t == TileStraight) cell.a ^= 1;
+        if (cell.t == TileCurve) cell.a = curveCode[cell.a];
+        cell.isPathCell = false;
+        b.cells[j * 4 + i] = cell;
+    }
+    b.moves = {{1, 1, 0}}; // slides left
+    ASSERT_TRUE(lv::fillRoute(b));
+    lv::LevelKeys ka, kb;
+    ASSERT_TRUE(lv::levelKeys(a, ka));
+    ASSERT_TRUE(lv::levelKeys(b, kb));
+    EXPECT_EQ(ka.start, kb.start);
+    EXPECT_EQ(ka.solved, kb.solved);
+    EXPECT_EQ(ka.solution, kb.solution);
+    EXPECT_EQ(ka.shape, kb.shape);
+    lv::Level c = a;
+    c.moves = {{1, 1, 3}}; // down instead: another solution, another solved board
+    lv::LevelKeys kc;
+    ASSERT_TRUE(lv::levelKeys(c, kc));
+    EXPECT_NE(ka.solution, kc.solution);
+    EXPECT_NE(ka.solved, kc.solved);
+    EXPECT_EQ(ka.start, kc.start);
 }
 
 } // namespace

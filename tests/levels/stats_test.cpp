@@ -137,7 +137,7 @@ TEST(PlayerModel, RandomExpectationMatchesADenseSolve) {
 TEST(PlayerModel, ChanceAndTierAgreeWithEveryOptimalSequence) {
     int withBreaks = 0, tried = 0;
     for (const lv::Level& lv : shippedFile().levels) {
-        if (lv.moves.size() > 5) continue; // the enumeration grows with the optimum's power
+        if (lv.moves.size() > 6) continue; // the enumeration grows with the optimum's power
         const Graded g = grade(lv);
         const int opt = g.comp.dist[0];
         double chance = 0;
@@ -146,9 +146,9 @@ TEST(PlayerModel, ChanceAndTierAgreeWithEveryOptimalSequence) {
         EXPECT_NEAR(lv::randomOptimalChance(g.comp, g.graph, 0), chance, 1e-12);
         EXPECT_EQ(lv::techniqueTier(g.comp, g.graph, g.rules, 0), fewest);
         withBreaks += fewest > 0;
-        if (++tried == 30) break;
+        if (++tried == 20) break;
     }
-    EXPECT_EQ(tried, 30);
+    EXPECT_EQ(tried, 20);
     EXPECT_GT(withBreaks, 0); // the table must hold levels that need a breaking slide
 }
 

@@ -155,3 +155,77 @@ TEST(Verify, FilesOfTheWrongShapeAreRejected) {
 }
 
 } // namespace
+
+namespace {
+
+const lv::LevelFile& shippedLevels() {
+    static const lv::LevelFile file = [] {
+        std::string text;
+        EXPECT_TRUE(lv::readTextFile(TW_ASSETS_DIR "/lv.json", text));
+        return lv::parseLevels(text);
+    }();
+    return file;
+}
+
+bool mentions(const std::vector<std::string>& problems, const std::string& what) {
+    for (const std::string& p : problems)
+        if (p.find(what) != std::string::npos) return true;
+    return false;
+}
+
+TEST(Verify, RulesOfPlayNameTheirLevel) {
+    const lv::LevelFile& f = shippedLevels();
+    // The first lesson is a single slide: allowed as a lesson, far too easy to chance upon
+    // later in the game.
+    const lv::Level& first = f.levels.at(0);
+    EXPECT_TRUE(lv::checkPlay(0, first, 1u << 22).empty());
+    const auto late = lv::checkPlay(20, first, 1u << 22);
+    EXPECT_TRUE(mentions(late, "random slides solve it optimally")) << late.size();
+    // A piece nobody needs, in the first two worlds, steals stars.
+    lv::Level decoy = f.levels.at(40);
+    int blank = -1;
+    for (int c = 0; c < 16; ++c)
+        if (decoy.cells[c].t == TileBlank) blank = c;
+    ASSERT_GE(blank, 0);
+    decoy.cells[blank].t = TileStraight;
+    decoy.cells[blank].a = 0;
+    EXPECT_TRUE(mentions(lv::checkPlay(40, decoy, 1u << 22), "off the solution's track"));
+    EXPECT_FALSE(mentions(lv::checkPlay(200, decoy, 1u << 22), "off the solution's track"));
+}
+
+TEST(Verify, RepeatsAndDipsAreNamed) {
+    lv::LevelFile f = shippedLevels();
+    std::vector<lv::FileProblem> problems;
+    lv::checkVariety(f, problems);
+    lv::checkDips(f, problems);
+    for (const lv::FileProblem& p : problems)
+        ADD_FAILURE() << lv::describe(p);
+    // Three more copies of one level: same board, solved board and solution, and a shape
+    // used a fourth time.
+    for (int k : {150, 151, 152})
+        f.levels[k] = f.levels[120];
+    problems.clear();
+    lv::checkVariety(f, problems);
+    std::vector<std::string> texts;
+    for (const lv::FileProblem& p : problems)
+        texts.push_back(lv::describe(p));
+    EXPECT_TRUE(mentions(texts, "level 151 (world 2 #61): has the same board as level 121"));
+    EXPECT_TRUE(mentions(texts, "level 151 (world 2 #61): has the same solved board as level 121"));
+    EXPECT_TRUE(mentions(texts, "level 151 (world 2 #61): has the same solution as level 121"));
+    EXPECT_TRUE(mentions(texts, "at most 3 times"));
+    // A level three slides below the one before it, inside a world; none across a border.
+    lv::LevelFile dips;
+    dips.levels.resize(lv::kLevelCount);
+    dips.readable.assign(lv::kLevelCount, true);
+    for (int k = 0; k < lv::kLevelCount; ++k)
+        dips.levels[k].moves.resize(k % 90 < 50 ? 10 : 8);
+    dips.levels[100].moves.resize(7);
+    problems.clear();
+    lv::checkDips(dips, problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(lv::describe(problems[0]),
+              "level 101 (world 2 #11): needs 7 slides after 10: a dip of more than 2 slides "
+              "inside a world");
+}
+
+} // namespace

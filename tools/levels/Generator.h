@@ -1,9 +1,12 @@
 #pragma once
 
-// Level generation: each slot of the file has a target optimum on a rising curve; candidates
-// are solved boards whose whole component is graded, and a starting board at exactly the
-// target distance is taken. Each slot depends only on the generator seed and its own index, so any
-// number of threads writes the same file.
+// Level generation. Every slot of the file has a target optimum and a target effort (the
+// greedy player's median slides), both on curves that rise inside every world. Candidates are
+// solved boards whose whole component is graded; starting boards at exactly the target
+// optimum are scored by how near their effort (and technique tier) come to the targets, and
+// the nearest one that keeps every level of the file distinct is taken. Each slot's candidates
+// depend only on the generator seed and the slot's index, so any number of threads writes the
+// same file.
 
 #include "Level.h"
 
@@ -14,9 +17,19 @@ namespace lv {
 
 struct GenStats {
     int optimum = 0;
-    int firstMoves = 0;     // slides that begin a shortest solution (fewer: harder to spot)
+    int firstMoves = 0;     // slides that begin a shortest solution
     uint32_t component = 0; // boards in the graded component
     int attempts = 0;
+    double effort = 0; // greedy player's median slides
+    double chance = 0; // chance that random slides solve it optimally
+    int legalFirst = 0;
+    int tier = 0;
+};
+
+struct Candidate {
+    Level level;
+    GenStats stats;
+    double score = 0; // distance to the slot's targets; lower is nearer
 };
 
 struct GenResult {
@@ -27,13 +40,27 @@ struct GenResult {
 // The generator seed that made assets/lv.json (see tools/levels/README.md).
 constexpr uint64_t kShippedSeed = 2026;
 
-// Target optimum of the level at a file index.
+// The first world's opening levels each teach one thing.
+constexpr int kTeachingLevels = 10;
+
+// Targets of the level at a file index.
 int targetOptimum(int index);
+double targetEffort(int index);
+int targetTier(int index);
+
+// What a teaching level (index < kTeachingLevels) introduces, as one line for the player;
+// nullptr for every other level.
+const char* teachingIdea(int index);
+
+// Rules every level after the teaching ones keeps.
+constexpr uint32_t kMinStates = 50; // boards reachable from the start
+constexpr int kMinLegalFirst = 2;   // legal first slides
+constexpr double kMaxChance = 0.10; // chance that random slides solve it optimally
+
+// The candidates of one slot, nearest first; `round` > 0 draws fresh ones.
+std::vector<Candidate> slotCandidates(int index, uint64_t seed, int round);
 
 // Generates the first `count` levels of the file (all of them with kLevelCount).
 GenResult generateLevels(uint64_t seed, int count, int threads);
-
-// One slot, from attempt `firstAttempt` on; false only when every attempt failed.
-bool generateSlot(int index, uint64_t seed, int firstAttempt, Level& out, GenStats& stats);
 
 } // namespace lv

@@ -114,6 +114,16 @@ std::string worldSummary(const std::vector<LevelFigures>& figs) {
             stars += f.fullStars;
         }
         const int n = end - first;
+        const double opening =
+            median(std::vector<double>(greedy.begin(), greedy.begin() + std::min(n, 10)));
+        int lastRank = 1;
+        for (double g : greedy)
+            lastRank += g > greedy.back();
+        std::snprintf(line, sizeof line,
+                      "world %d: greedy median of the first ten %.0f, the last level is #%d of "
+                      "%d by greedy effort\n",
+                      w + 1, opening, lastRank, n);
+        out += line;
         std::snprintf(line, sizeof line,
                       "world %d: optimum %d/%.1f/%d (min/median/max), greedy median %.0f, "
                       "random median %.0f, rank correlation with position: greedy %.2f, "

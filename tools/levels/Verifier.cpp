@@ -1,7 +1,11 @@
 #include "Verifier.h"
 
+#include "Generator.h"
+#include "PlayerModel.h"
 #include "Solver.h"
+#include "Variety.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <thread>
@@ -120,6 +124,78 @@ void checkClimb(const LevelFile& file, std::vector<FileProblem>& out) {
     }
 }
 
+std::vector<std::string> checkPlay(int index, const Level& lv, size_t maxStates) {
+    std::vector<std::string> out;
+    int world, number;
+    levelWorld(index, world, number);
+    if (world < 2)
+        for (int c = 0; c < 16; ++c) {
+            const Cell& cell = lv.cells[c];
+            if ((cell.t == TileStraight || cell.t == TileCurve) && !cell.isPathCell)
+                out.push_back("cell (" + std::to_string(c / 4) + "," + std::to_string(c % 4) +
+                              ") holds a piece off the solution's track: stars there cannot "
+                              "all be collected");
+        }
+    if (index < kTeachingLevels) return out;
+    const TrackRules rules = levelRules(lv);
+    Component comp;
+    if (!gradeComponent(packBoard(lv), rules, maxStates, comp)) return out; // checkLevel says so
+    if (comp.boards.size() < kMinStates)
+        out.push_back("only " + std::to_string(comp.boards.size()) +
+                      " boards are reachable, fewer than " + std::to_string(kMinStates));
+    const StateGraph g = buildGraph(comp, rules);
+    const int legal = static_cast<int>(g.offset[1] - g.offset[0]);
+    if (legal < kMinLegalFirst)
+        out.push_back("has " + std::to_string(legal) + " legal first slide, fewer than " +
+                      std::to_string(kMinLegalFirst));
+    const double chance = randomOptimalChance(comp, g, 0);
+    if (chance >= kMaxChance)
+        out.push_back("random slides solve it optimally " + std::to_string(chance * 100) +
+                      "% of the time, " + std::to_string(kMaxChance * 100) + "% is the limit");
+    return out;
+}
+
+void checkVariety(const LevelFile& file, std::vector<FileProblem>& out) {
+    std::map<std::string, int> starts, solved, solutions;
+    std::map<std::string, std::vector<int>> shapes;
+    auto once = [&](std::map<std::string, int>& seen, const std::string& key, int k,
+                    const char* what) {
+        auto [it, fresh] = seen.emplace(key, k);
+        if (!fresh)
+            out.push_back({k, std::string("has the same ") + what + " as " + levelName(it->second) +
+                                  " (possibly mirrored or rotated)"});
+    };
+    for (int k = 0; k < static_cast<int>(file.levels.size()); ++k) {
+        LevelKeys keys;
+        if (!file.readable[k] || !levelKeys(file.levels[k], keys)) continue;
+        once(starts, keys.start, k, "board");
+        once(solved, keys.solved, k, "solved board");
+        once(solutions, keys.solution, k, "solution");
+        std::vector<int>& uses = shapes[keys.shape];
+        uses.push_back(k);
+        if (uses.size() == 4)
+            out.push_back({k, "uses the track shape of " + levelName(uses[0]) + ", " +
+                                  levelName(uses[1]) + " and " + levelName(uses[2]) +
+                                  ": a shape is used at most 3 times"});
+    }
+}
+
+void checkDips(const LevelFile& file, std::vector<FileProblem>& out) {
+    int first = 0;
+    for (int w = 0; w < kWorldCount; ++w) {
+        const int end = std::min<int>(first + kWorldSizes[w], static_cast<int>(file.levels.size()));
+        for (int k = first + 1; k < end; ++k) {
+            const int before = static_cast<int>(file.levels[k - 1].moves.size());
+            const int now = static_cast<int>(file.levels[k].moves.size());
+            if (now < before - 2)
+                out.push_back({k, "needs " + std::to_string(now) + " slides after " +
+                                      std::to_string(before) +
+                                      ": a dip of more than 2 slides inside a world"});
+        }
+        first = end;
+    }
+}
+
 std::vector<std::string> checkLevel(const Level& lv, size_t maxStates, int* optimum) {
     std::vector<std::string> out;
     if (optimum) *optimum = -1;
@@ -160,9 +236,14 @@ std::vector<FileProblem> verifyFile(const LevelFile& file, const VerifyOptions& 
     std::atomic<int> next{0};
     const int stride = std::max(1, opt.stride);
     auto work = [&] {
-        for (int k = next++; k < n; k = next++) {
+        // Heaviest (latest) levels first, so no thread is left with a large one at the end.
+        for (int q = next++; q < n; q = next++) {
+            const int k = n - 1 - q;
             if (!file.readable[k] || k % stride != 0) continue;
             perLevel[k] = checkLevel(file.levels[k], opt.maxStates, &optimum[k]);
+            if (!perLevel[k].empty()) continue; // the rules of play need a sound level
+            for (std::string& w : checkPlay(k, file.levels[k], opt.maxStates))
+                perLevel[k].push_back(std::move(w));
         }
     };
     std::vector<std::thread> pool;
@@ -172,18 +253,14 @@ std::vector<FileProblem> verifyFile(const LevelFile& file, const VerifyOptions& 
     for (auto& t : pool)
         t.join();
 
-    std::map<std::string, int> seen;
     for (int k = 0; k < n; ++k) {
         for (const FileProblem& p : file.problems)
             if (p.level == k) out.push_back(p);
         for (const std::string& w : perLevel[k])
             out.push_back({k, w});
-        if (!file.readable[k]) continue;
-        auto [it, fresh] = seen.emplace(canonicalKey(file.levels[k]), k);
-        if (!fresh)
-            out.push_back({k, "is the same board as " + levelName(it->second) +
-                                  " (possibly mirrored or rotated)"});
     }
+    checkVariety(file, out);
+    checkDips(file, out);
     if (n == kLevelCount && stride == 1) checkClimb(file, out);
     return out;
 }

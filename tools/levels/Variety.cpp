@@ -1,0 +1,61 @@
+#include "Variety.h"
+
+#include <algorithm>
+
+namespace lv {
+
+namespace {
+
+// Symmetry m: bit 0 transposes, bit 1 mirrors the columns, bit 2 the rows (in that order,
+// as canonicalKey does).
+int mapCellIndex(int c, int m) {
+    int i = c / 4, j = c % 4;
+    if (m & 1) std::swap(i, j);
+    if (m & 2) i = 3 - i;
+    if (m & 4) j = 3 - j;
+    return i * 4 + j;
+}
+
+// Directions 0 left, 1 right (along columns), 2 up, 3 down (along rows).
+int mapDir(int d, int m) {
+    if (m & 1) d ^= 2;
+    if ((m & 2) && d < 2) d ^= 1;
+    if ((m & 4) && d >= 2) d ^= 1;
+    return d;
+}
+
+template <class F> std::string smallestImage(F&& image) {
+    std::string best;
+    for (int m = 0; m < 8; ++m) {
+        std::string key = image(m);
+        if (m == 0 || key < best) best = key;
+    }
+    return best;
+}
+
+} // namespace
+
+bool levelKeys(const Level& lv, LevelKeys& out) {
+    Level solved = lv;
+    for (const Move& mv : lv.moves)
+        if (!applyMove(solved.cells, mv)) return false;
+    out.start = canonicalKey(lv);
+    out.solved = canonicalKey(solved);
+    out.solution = smallestImage([&](int m) {
+        std::string k;
+        for (const Move& mv : lv.moves) {
+            k += static_cast<char>(mapCellIndex(mv.x * 4 + mv.y, m));
+            k += static_cast<char>(mapDir(mv.d, m));
+        }
+        return k;
+    });
+    out.shape = smallestImage([&](int m) {
+        std::string k;
+        for (const RouteStep& s : lv.path)
+            k += static_cast<char>(mapCellIndex(s.x * 4 + s.y, m));
+        return k;
+    });
+    return true;
+}
+
+} // namespace lv

@@ -1,0 +1,23 @@
+#pragma once
+
+// Identities of a level up to the 8 symmetries of the board, beside the starting board's
+// (canonicalKey): the board its stored solution reaches, the solution itself and the shape of
+// the solved track. Two levels that share one of these feel like the same puzzle.
+
+#include "Level.h"
+
+#include <string>
+
+namespace lv {
+
+struct LevelKeys {
+    std::string start;    // starting board
+    std::string solved;   // board after the stored moves
+    std::string solution; // the stored moves
+    std::string shape;    // cells of the solved track, start to goal
+};
+
+// False when the stored moves are not legal.
+bool levelKeys(const Level& lv, LevelKeys& out);
+
+} // namespace lv
