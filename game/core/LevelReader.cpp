@@ -2,46 +2,17 @@
 
 #include "game/core/LevelReaderHandler.h"
 
-#include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <sys/stat.h>
 
 namespace tw::core {
 
 namespace {
-
-// One pass over the text; the iterative parser keeps its nesting on the heap, so no input can
-// run the call stack out, and the records are built as the tokens arrive, with no document.
-template <unsigned kFlags, class Stream>
-LevelFileContents parse(Stream& stream, std::string_view original, const LevelReadOptions& options,
-                        size_t sizeHint) {
-    LevelFileContents contents;
-    LevelReaderHandler shapes(options, contents.levels);
-    contents.levels.reserve(sizeHint / 1024 + 1);
-    rapidjson::Reader reader;
-    const rapidjson::ParseResult result =
-        reader.Parse<kFlags | rapidjson::kParseIterativeFlag>(stream, shapes);
-    if (!result) {
-        contents.levels.clear();
-        if (shapes.fault() != LevelFileFault::None) {
-            contents.fault = shapes.fault();
-            return contents;
-        }
-        contents.fault = LevelFileFault::Syntax;
-        contents.faultMessage = rapidjson::GetParseError_En(result.Code());
-        contents.faultOffset = result.Offset();
-        const size_t end = std::min(result.Offset(), original.size());
-        contents.faultLine =
-            1 + static_cast<size_t>(std::count(original.begin(), original.begin() + end, '\n'));
-    }
-    return contents;
-}
 
 LevelFileContents tooLarge(size_t size) {
     LevelFileContents contents;
@@ -50,55 +21,101 @@ LevelFileContents tooLarge(size_t size) {
     return contents;
 }
 
+// A buffer for the parser to work in: the bytes and a NUL, uninitialised until filled.
+std::unique_ptr<char[]> parseBuffer(size_t size) {
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]);
+    if (buffer) buffer[size] = '\0';
+    return buffer;
+}
+
+void setFaultLine(LevelFileContents& contents, std::string_view original) {
+    if (contents.fault != LevelFileFault::Syntax) return;
+    const size_t end = std::min(contents.faultOffset, original.size());
+    contents.faultLine =
+        1 + static_cast<size_t>(std::count(original.begin(), original.begin() + end, '\n'));
+}
+
+LevelFileContents unreadable(int error) {
+    LevelFileContents fault;
+    fault.fault = LevelFileFault::Unreadable;
+    fault.faultMessage = std::strerror(error);
+    return fault;
+}
+
+// The open file and its size; null (and the fault) when it cannot be read or is too large,
+// which is known before a byte of it is read.
+std::FILE* openSized(const std::string& path, size_t& size, LevelFileContents& fault) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        fault = unreadable(errno);
+        return nullptr;
+    }
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        fault = unreadable(S_ISDIR(info.st_mode) ? EISDIR : errno);
+        std::fclose(file);
+        return nullptr;
+    }
+    size = static_cast<size_t>(info.st_size);
+    if (size > kMaxLevelFileBytes) {
+        fault = tooLarge(size);
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+// One read of the whole file; a file that shrank meanwhile is as good as unreadable, one that
+// grew is read to the size it had.
+bool readAll(std::FILE* file, char* into, size_t size, LevelFileContents& fault) {
+    const size_t got = size ? std::fread(into, 1, size, file) : 0;
+    const bool failed = got != size || std::ferror(file);
+    const int error = got != size && !std::ferror(file) ? EIO : errno;
+    std::fclose(file);
+    if (failed) fault = unreadable(error);
+    return !failed;
+}
+
 } // namespace
 
 LevelFileContents readLevels(std::string_view text, const LevelReadOptions& options) {
     if (text.size() > kMaxLevelFileBytes) return tooLarge(text.size());
-    rapidjson::MemoryStream stream(text.data(), text.size());
-    return parse<rapidjson::kParseDefaultFlags>(stream, text, options, text.size());
+    std::unique_ptr<char[]> buffer = parseBuffer(text.size());
+    if (!buffer) return unreadable(ENOMEM);
+    std::memcpy(buffer.get(), text.data(), text.size());
+    LevelFileContents contents = parseLevelTextInPlace(buffer.get(), text.size(), options);
+    setFaultLine(contents, text);
+    return contents;
 }
 
 bool loadLevelFileBytes(const std::string& path, std::string& bytes, LevelFileContents& fault) {
-    auto unreadable = [&](int error) {
-        fault = {};
-        fault.fault = LevelFileFault::Unreadable;
-        fault.faultMessage = std::strerror(error);
-        return false;
-    };
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return unreadable(errno);
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0) {
-        const int error = errno;
-        std::fclose(file);
-        return unreadable(error);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        std::fclose(file);
-        return unreadable(EISDIR);
-    }
-    const size_t size = static_cast<size_t>(info.st_size);
-    if (size > kMaxLevelFileBytes) {
-        std::fclose(file);
-        fault = tooLarge(size);
-        return false;
-    }
+    size_t size = 0;
+    std::FILE* file = openSized(path, size, fault);
+    if (!file) return false;
     bytes.resize(size);
-    const size_t got = size ? std::fread(bytes.data(), 1, size, file) : 0;
-    // A file that shrank while being read is as good as unreadable; one that grew is read to
-    // the size it had.
-    const bool failed = got != size || std::ferror(file);
-    const int error = errno;
-    std::fclose(file);
-    if (failed) return unreadable(got != size ? EIO : error);
-    return true;
+    return readAll(file, bytes.data(), size, fault);
 }
 
 LevelFileContents readLevelFile(const std::string& path, const LevelReadOptions& options) {
-    std::string bytes;
     LevelFileContents fault;
-    if (!loadLevelFileBytes(path, bytes, fault)) return fault;
-    return readLevels(bytes, options);
+    size_t size = 0;
+    std::FILE* file = openSized(path, size, fault);
+    if (!file) return fault;
+    std::unique_ptr<char[]> bytes = parseBuffer(size);
+    if (!bytes) {
+        std::fclose(file);
+        return unreadable(ENOMEM);
+    }
+    if (!readAll(file, bytes.get(), size, fault)) return fault;
+    LevelFileContents contents = parseLevelTextInPlace(bytes.get(), size, options);
+    // The parser decoded strings over the bytes, which may have made new line breaks: the
+    // line of a fault is counted on the file as it is (only ever on this rare path).
+    if (contents.fault == LevelFileFault::Syntax) {
+        std::string original;
+        LevelFileContents unused;
+        if (loadLevelFileBytes(path, original, unused)) setFaultLine(contents, original);
+    }
+    return contents;
 }
 
 std::string describeFault(const LevelFileContents& contents) {

@@ -17,7 +17,8 @@ namespace tw::core {
 // Far above any real level file (the shipped one is under half a megabyte), far below what
 // would hurt to hold in memory.
 constexpr size_t kMaxLevelFileBytes = 16u << 20;
-// A level file nests five deep (levels, level, data, column, cell).
+// A level file nests five deep (levels, level, data, column, cell); the limit also bounds the
+// parser's recursion.
 constexpr int kMaxLevelFileNesting = 128;
 
 struct LevelReadOptions {

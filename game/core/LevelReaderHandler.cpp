@@ -2,6 +2,9 @@
 
 #include "game/core/TrackRules.h"
 
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
 #include <cstring>
 
 namespace tw::core {
@@ -28,12 +31,15 @@ std::string tileProblem(int32_t kind, int32_t opening) {
 
 } // namespace
 
+// The token calls run some hundred thousand times per file: into the parser's loop with them.
+#define HOT inline RAPIDJSON_FORCEINLINE
+
 bool LevelReaderHandler::stop(LevelFileFault fault) {
     stopped = fault;
     return false;
 }
 
-bool LevelReaderHandler::Key(const char* name, rapidjson::SizeType length, bool) {
+HOT bool LevelReaderHandler::Key(const char* name, rapidjson::SizeType length, bool) {
     if (resumeAt >= 0) return true;
     field = Other;
     // Each shape has its own few names; a name is compared with the spellings of its shape.
@@ -79,7 +85,7 @@ bool LevelReaderHandler::Key(const char* name, rapidjson::SizeType length, bool)
     return true;
 }
 
-bool LevelReaderHandler::scalar(Token token) {
+HOT bool LevelReaderHandler::scalar(Token token) {
     if (resumeAt >= 0) return true;
     switch (where) {
     case Where::Root:
@@ -116,7 +122,7 @@ bool LevelReaderHandler::scalar(Token token) {
     return true;
 }
 
-bool LevelReaderHandler::open(Token token) {
+HOT bool LevelReaderHandler::open(Token token) {
     if (++depth > kMaxLevelFileNesting) return stop(LevelFileFault::TooDeep);
     if (resumeAt >= 0) return true;
     switch (where) {
@@ -172,7 +178,7 @@ bool LevelReaderHandler::open(Token token) {
     return true;
 }
 
-bool LevelReaderHandler::close() {
+HOT bool LevelReaderHandler::close() {
     --depth;
     if (resumeAt >= 0) {
         if (depth != resumeAt) return true;
@@ -279,7 +285,7 @@ void LevelReaderHandler::enterList(Token token, Where list, const char* name) {
         fail(std::string("\"") + name + "\" is missing or not an array");
 }
 
-bool LevelReaderHandler::itemMember(Token token) {
+HOT bool LevelReaderHandler::itemMember(Token token) {
     switch (field) {
     case T:
         intMember(token, where == Where::Cell ? cell.kind : step.kind);
@@ -309,14 +315,14 @@ bool LevelReaderHandler::itemMember(Token token) {
     return true;
 }
 
-void LevelReaderHandler::intMember(Token token, int32_t& out) {
+HOT void LevelReaderHandler::intMember(Token token, int32_t& out) {
     if (token == Token::Int)
         out = number;
     else
         fail(itemName() + ": \"" + fieldName(field) + "\" is not a 32-bit integer");
 }
 
-void LevelReaderHandler::boolMember(Token token, bool& out) {
+HOT void LevelReaderHandler::boolMember(Token token, bool& out) {
     if (token == Token::Bool)
         out = flag;
     else
@@ -324,6 +330,10 @@ void LevelReaderHandler::boolMember(Token token, bool& out) {
 }
 
 bool LevelReaderHandler::missing(unsigned seen, const Field* fields, int count) {
+    unsigned all = 0;
+    for (int k = 0; k < count; ++k)
+        all |= bit(fields[k]);
+    if ((seen & all) == all) return false;
     for (int k = 0; k < count; ++k) {
         if (seen & bit(fields[k])) continue;
         const std::string name = fieldName(fields[k]);
@@ -390,6 +400,33 @@ std::string LevelReaderHandler::itemName() const {
     default:
         return "move " + std::to_string(moves);
     }
+}
+
+// The parser is instantiated here, beside the handler, so that the token calls are inlined
+// into its loop. It recurses once per bracket, but the handler is told of each bracket before
+// the parser goes into it and stops it at kMaxLevelFileNesting, so no input runs the call stack
+// out: the same safety as RapidJSON's iterative mode in the same single pass, and about a
+// fifth less time than it (bench_shell_parse shows both). Parsing in place spares copying
+// every key (a third of the time).
+LevelFileContents parseLevelTextInPlace(char* text, size_t size, const LevelReadOptions& options) {
+    LevelFileContents contents;
+    // The shipped file spends about 1.2 KB per level.
+    contents.levels.reserve(size / 1024 + 1);
+    LevelReaderHandler handler(options, contents.levels);
+    rapidjson::InsituStringStream stream(text);
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result = reader.Parse<rapidjson::kParseInsituFlag>(stream, handler);
+    // The stream ends at the first NUL; one before the end leaves bytes unread.
+    if (result && stream.Tell() != size)
+        result.Set(rapidjson::kParseErrorDocumentRootNotSingular, stream.Tell());
+    if (result) return contents;
+    contents.levels.clear();
+    contents.fault = handler.fault();
+    if (contents.fault != LevelFileFault::None) return contents;
+    contents.fault = LevelFileFault::Syntax;
+    contents.faultMessage = rapidjson::GetParseError_En(result.Code());
+    contents.faultOffset = result.Offset();
+    return contents;
 }
 
 } // namespace tw::core

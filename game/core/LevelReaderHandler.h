@@ -14,6 +14,11 @@
 
 namespace tw::core {
 
+// One pass of the parser over `size` bytes of text followed by a NUL, the records built as the
+// tokens arrive. The text is overwritten (strings are decoded in place), so a syntax fault's
+// line is left 0 for the caller, who knows the original bytes, to fill.
+LevelFileContents parseLevelTextInPlace(char* text, size_t size, const LevelReadOptions& options);
+
 class LevelReaderHandler {
   public:
     LevelReaderHandler(const LevelReadOptions& options, std::vector<LevelSlot>& levels)

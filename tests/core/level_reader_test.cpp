@@ -120,6 +120,8 @@ TEST(LevelReader, FaultsOfTheWholeFileLoadNothing) {
         {"[" + level().insert(1, "\"x\":" + std::string(200, '[') + std::string(200, ']') + ","),
          LevelFileFault::TooDeep},
         {std::string(1 << 20, '['), LevelFileFault::TooDeep},
+        // Bytes after a NUL are still part of the file.
+        {"[" + level() + "]" + std::string(1, '\0') + "[]", LevelFileFault::Syntax},
     };
     for (const Case& c : cases) {
         const auto read = readLevels(c.text);
@@ -149,6 +151,17 @@ class LevelFileOnDisk : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string dir;
 };
+
+// The line is counted on the file as written, not on what the parser made of it: decoded
+// "\n" escapes in a string before the fault do not move it.
+TEST_F(LevelFileOnDisk, ASyntaxFaultSaysWhereInTheFileAsWritten) {
+    const std::string text = "[{\"note\":\"\\n\\n\\n\"},\n" + level() + ",,]";
+    std::ofstream(dir + "/lv.json") << text;
+    const auto read = tw::core::readLevelFile(dir + "/lv.json");
+    ASSERT_EQ(read.fault, LevelFileFault::Syntax);
+    EXPECT_EQ(read.faultOffset, text.find(",,") + 1);
+    EXPECT_EQ(read.faultLine, 2u);
+}
 
 TEST_F(LevelFileOnDisk, ReadsTheFileOrSaysWhyNot) {
     const std::string path = dir + "/lv.json";
