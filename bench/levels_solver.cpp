@@ -199,7 +199,9 @@ int main(int argc, char** argv) {
         std::printf("cannot read %s/lv.json\n", TW_ASSETS_DIR);
         return 1;
     }
-    if (!fifteenBenchmark(runs, depth) || !levelBenchmark(runs)) return 1;
+    // Level proofs first: the fifteen puzzle leaves a large freed heap behind, which the plain
+    // search would then reuse without page faults.
+    if (!levelBenchmark(runs) || !fifteenBenchmark(runs, depth)) return 1;
     if (files) fileBenchmark();
     return 0;
 }
