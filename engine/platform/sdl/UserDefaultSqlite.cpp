@@ -30,7 +30,7 @@ using namespace sqlite_store;
 
 constexpr int kStartBusyMs = 50;  // start-up: another program may be writing its last value
 constexpr int kFrameBusyMs = 3;   // a write from a frame: then retried later
-constexpr int kCloseBusyMs = 500; // the last chance for what is still unsaved
+constexpr int kCloseBusyMs = 500; // the last chance for what is still unsaved (once open)
 constexpr auto kRetryEvery = std::chrono::milliseconds(500);
 
 class SqliteKvStore : public KvStore {
@@ -101,7 +101,7 @@ SqliteKvStore::~SqliteKvStore() {
     std::lock_guard<std::mutex> lock(_mutex);
     if (!_pending.empty() && !_db) {
         Problem problem;
-        adopt(openOrRepair(_path, kCloseBusyMs, problem));
+        adopt(openOrRepair(_path, kStartBusyMs, problem));
     }
     _batchDepth = 0; // a batch still open when the store closes is saved, not dropped
     if (!_pending.empty() && !save(kCloseBusyMs))
