@@ -23,14 +23,16 @@ class KvStore {
     virtual void setText(const std::string& key, const std::string& value) = 0;
     virtual void remove(const std::string& key) = 0;
     virtual void clear() = 0;
-    // Writes between these two are saved together, at the end. They nest; only the
-    // outermost end saves. The default saves every write at once.
+    // Writes between these two are saved together, at the end: all of them or none. They
+    // nest; only the outermost end saves. The default saves every write at once.
     virtual void beginBatch() {}
     virtual void endBatch() {}
 };
 
-// Opens (creating if needed) the platform store at `path`. Never null: a store that cannot
-// be used is moved aside and replaced, and failing that the platform keeps values in memory.
+// Opens (creating if needed) the platform store at `path`. Never null: a damaged store is
+// moved aside and replaced; one that cannot be written now (full disk, read-only folder,
+// another program's lock, a refusing browser) is read as far as it can be, and the changes
+// are kept in memory and saved when it takes them.
 std::unique_ptr<KvStore> openPlatformKvStore(const std::string& path);
 
 // The platform's per-user data folder, with a trailing '/' ("" when it has none).

@@ -5,8 +5,10 @@
 namespace tw {
 
 // Persistent key-value store (one SQLite table kv(key TEXT PRIMARY KEY, value), WAL journal,
-// every set is its own transaction) in the writable folder. A store that cannot be opened or
-// read is moved aside (kept, never deleted) with a log line, and a fresh one is used.
+// every set is its own transaction) in the writable folder. A damaged store is moved aside
+// (kept, never deleted) with a log line, and a fresh one is used. A store that cannot be
+// written now (full disk, read-only folder, another program's lock) is read and kept; sets are
+// read back at once and saved as soon as it takes them.
 // Bools and ints are stored as integers, text as text. Reading a key written with another
 // type converts where the value says so plainly ("42" as an int, 7 as "7", "true" as a
 // bool) and gives the default otherwise.
