@@ -43,6 +43,7 @@ HOT bool LevelReaderHandler::Key(const char* name, rapidjson::SizeType length, b
     if (resumeAt >= 0) return true;
     field = Other;
     // Each shape has its own few names; a name is compared with the spellings of its shape.
+    const char c = length == 1 ? *name : '\0';
     switch (where) {
     case Where::Level:
         if (is(name, length, "data"))
@@ -53,39 +54,61 @@ HOT bool LevelReaderHandler::Key(const char* name, rapidjson::SizeType length, b
             field = Moves;
         break;
     case Where::Cell:
-        if (length == 1)
-            field = *name == 't' ? T : *name == 'a' ? A : Other;
+        if (c == 't' || c == 'a')
+            field = c == 't' ? T : A;
         else if (is(name, length, "isFix"))
             field = IsFix;
         else if (is(name, length, "isPathCell"))
             field = IsPathCell;
         break;
     case Where::Step:
-        if (length == 1)
-            field = *name == 'x'   ? X
-                    : *name == 'y' ? Y
-                    : *name == 't' ? T
-                    : *name == 'a' ? A
-                                   : Other;
+        field = c == 'x' ? X : c == 'y' ? Y : c == 't' ? T : c == 'a' ? A : Other;
         break;
     case Where::Slide:
-        if (length == 1) field = *name == 'x' ? X : *name == 'y' ? Y : *name == 'd' ? D : Other;
+        field = c == 'x' ? X : c == 'y' ? Y : c == 'd' ? D : Other;
         break;
     default:
         break;
     }
+    if (field == Other) return true;
     // A repeated member is passed over: the first one counts.
     unsigned& seen = where == Where::Level ? levelSeen : itemSeen;
-    if (field != Other) {
-        if (seen & bit(field))
-            field = Other;
-        else
-            seen |= bit(field);
+    if (seen & bit(field)) {
+        field = Other;
+        return true;
+    }
+    seen |= bit(field);
+    switch (field) {
+    case T:
+        intSlot = where == Where::Cell ? &cell.kind : &step.kind;
+        break;
+    case A:
+        intSlot = where == Where::Cell ? &cell.opening : &step.opening;
+        break;
+    case X:
+        intSlot = where == Where::Step ? &step.x : &slide.x;
+        break;
+    case Y:
+        intSlot = where == Where::Step ? &step.y : &slide.y;
+        break;
+    case D:
+        intSlot = &slide.dir;
+        break;
+    case IsFix:
+        boolSlot = &cell.fixed;
+        break;
+    case IsPathCell:
+        boolSlot = &pathCell;
+        break;
+    default:
+        break;
     }
     return true;
 }
 
 HOT bool LevelReaderHandler::scalar(Token token) {
+    intSlot = nullptr;
+    boolSlot = nullptr;
     if (resumeAt >= 0) return true;
     switch (where) {
     case Where::Root:
@@ -123,6 +146,8 @@ HOT bool LevelReaderHandler::scalar(Token token) {
 }
 
 HOT bool LevelReaderHandler::open(Token token) {
+    intSlot = nullptr;
+    boolSlot = nullptr;
     if (++depth > kMaxLevelFileNesting) return stop(LevelFileFault::TooDeep);
     if (resumeAt >= 0) return true;
     switch (where) {
@@ -330,10 +355,6 @@ HOT void LevelReaderHandler::boolMember(Token token, bool& out) {
 }
 
 bool LevelReaderHandler::missing(unsigned seen, const Field* fields, int count) {
-    unsigned all = 0;
-    for (int k = 0; k < count; ++k)
-        all |= bit(fields[k]);
-    if ((seen & all) == all) return false;
     for (int k = 0; k < count; ++k) {
         if (seen & bit(fields[k])) continue;
         const std::string name = fieldName(fields[k]);
@@ -348,7 +369,9 @@ bool LevelReaderHandler::missing(unsigned seen, const Field* fields, int count) 
 
 void LevelReaderHandler::finishCell() {
     static const Field members[] = {T, A, IsFix, IsPathCell};
-    if (missing(itemSeen, members, 4)) return;
+    if (itemSeen != (bit(T) | bit(A) | bit(IsFix) | bit(IsPathCell)) &&
+        missing(itemSeen, members, 4))
+        return;
     if (!knownTile(cell.kind, cell.opening)) {
         fail(itemName() + tileProblem(cell.kind, cell.opening));
         return;
@@ -365,7 +388,7 @@ void LevelReaderHandler::finishCell() {
 
 void LevelReaderHandler::finishStep() {
     static const Field members[] = {X, Y, T, A};
-    if (missing(itemSeen, members, 4)) return;
+    if (itemSeen != (bit(X) | bit(Y) | bit(T) | bit(A)) && missing(itemSeen, members, 4)) return;
     if (!onGrid(step.x, step.y)) {
         fail(itemName() + ": cell (" + std::to_string(step.x) + "," + std::to_string(step.y) +
              ") is off the board");
@@ -382,7 +405,7 @@ void LevelReaderHandler::finishStep() {
 
 void LevelReaderHandler::finishSlide() {
     static const Field members[] = {X, Y, D};
-    if (missing(itemSeen, members, 3)) return;
+    if (itemSeen != (bit(X) | bit(Y) | bit(D)) && missing(itemSeen, members, 3)) return;
     levels.back().record.slides.push_back(slide);
     ++moves;
     where = Where::Moves;

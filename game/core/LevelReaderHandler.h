@@ -29,15 +29,18 @@ class LevelReaderHandler {
     // The parser's tokens; false stops it.
     bool Null() { return scalar(Token::Other); }
     bool Bool(bool b) {
+        if (boolSlot) return fill(boolSlot, b);
         flag = b;
         return scalar(Token::Bool);
     }
     bool Int(int i) {
+        if (intSlot) return fill(intSlot, i);
         number = i;
         return scalar(Token::Int);
     }
     bool Uint(unsigned u) {
         if (u > INT32_MAX) return scalar(Token::Number);
+        if (intSlot) return fill(intSlot, static_cast<int32_t>(u));
         number = static_cast<int32_t>(u);
         return scalar(Token::Int);
     }
@@ -71,6 +74,12 @@ class LevelReaderHandler {
     // The members the reader knows; bit positions in the seen-masks.
     enum Field : uint8_t { Other, Data, Path, Moves, T, A, IsFix, IsPathCell, X, Y, D };
 
+    // The common case: the value of a member just named, of the type it should have.
+    template <class T> bool fill(T*& slot, T value) {
+        *slot = value;
+        slot = nullptr;
+        return true;
+    }
     bool scalar(Token token);
     bool open(Token token);
     bool close();
@@ -101,6 +110,10 @@ class LevelReaderHandler {
     int depth = 0;     // containers open
     int resumeAt = -1; // while set, tokens are passed over until `depth` is back at it
     Field field = Other;
+    // Where the value of the member just named goes when it has the member's type: set by
+    // Key, taken by that value (any other token clears them).
+    int32_t* intSlot = nullptr;
+    bool* boolSlot = nullptr;
     unsigned levelSeen = 0, itemSeen = 0;
     int32_t number = 0;
     bool flag = false;
