@@ -1,5 +1,6 @@
 #include "Generator.h"
 #include "LevelFile.h"
+#include "Stats.h"
 #include "Variety.h"
 #include "Verifier.h"
 
@@ -59,15 +60,21 @@ TEST(Generator, LateSlotOffersTheShippedLevel) {
     const auto cands = lv::slotCandidates(index, lv::kShippedSeed, 0);
     ASSERT_FALSE(cands.empty());
     const std::string want = lv::writeLevels({file.levels[index]});
-    bool found = false;
+    const lv::Candidate* found = nullptr;
     for (size_t k = 0; k < cands.size(); ++k) {
         EXPECT_EQ(cands[k].stats.optimum, lv::targetOptimum(index));
         if (k > 0) {
             EXPECT_LE(cands[k - 1].score, cands[k].score);
         }
-        found = found || lv::writeLevels({cands[k].level}) == want;
+        if (lv::writeLevels({cands[k].level}) == want) found = &cands[k];
     }
-    EXPECT_TRUE(found);
+    ASSERT_NE(found, nullptr);
+    // The effort the generator scored is the one `levels stats` reports for the level.
+    lv::LevelFigures figs;
+    ASSERT_TRUE(lv::levelFigures(file.levels[index], figs));
+    EXPECT_EQ(found->stats.effort, figs.player.greedy);
+    EXPECT_EQ(found->stats.tier, figs.player.tier);
+    EXPECT_EQ(found->stats.legalFirst, figs.player.legalFirst);
 }
 
 TEST(Generator, NewSeedGivesSoundLevelsAtTheTargets) {
