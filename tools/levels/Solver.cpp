@@ -85,21 +85,31 @@ void sortBucket(const uint64_t* in, size_t n, int fixed, uint64_t* out,
 }
 
 // Appends the words of sorted kids that are in neither older layer, each once. The older
-// spans advance with the kids, as all three are sorted.
+// spans advance with the kids, as all three are sorted. Each older layer ends in a sentinel
+// of all ones, which no word exceeds, so only a word equal to it needs the end checked.
+// Whether a word is kept is about even odds, so it is computed rather than branched on: the
+// word is always written and the count advances only when it is kept.
 size_t keepNew(const uint64_t* kids, size_t n, Span& prev, Span& cur, uint64_t* out) {
+    if (n == 0) return 0;
     size_t m = 0;
-    uint64_t last = 0;
+    const uint64_t* p = prev.p;
+    const uint64_t* c = cur.p;
+    uint64_t last = ~kids[0];
     for (size_t k = 0; k < n; ++k) {
         const uint64_t x = kids[k];
-        if (m > 0 && x == last) continue;
-        while (prev.p < prev.end && *prev.p < x)
-            ++prev.p;
-        while (cur.p < cur.end && *cur.p < x)
-            ++cur.p;
-        if ((prev.p < prev.end && *prev.p == x) || (cur.p < cur.end && *cur.p == x)) continue;
-        out[m++] = x;
+        // The older layers are smaller than the children, so a step or two usually suffices.
+        p += *p < x;
+        c += *c < x;
+        while (*p < x)
+            ++p;
+        while (*c < x)
+            ++c;
+        const bool seen = (*p == x && p != prev.end) | (*c == x && c != cur.end);
+        out[m] = x;
+        m += !seen & (x != last);
         last = x;
     }
+    prev.p = p, cur.p = c;
     return m;
 }
 
@@ -112,14 +122,55 @@ struct LayerScratch {
     std::vector<uint32_t> start, fill, bins;
 };
 
-// All children of the current layer, mixed; returns how many.
-size_t expand(const uint64_t* cur, size_t n, uint64_t fixedBits, size_t bound,
-              HugeBuffer<uint64_t>& kids) {
-    uint64_t* out = kids.ensure(n * bound);
+constexpr uint64_t kSentinel = ~0ull;
+
+// Bucket bits for a layer of about n children: buckets of a few thousand words, which sort
+// within the L1 and L2 caches.
+int bucketBits(size_t n) {
+    return std::min(static_cast<int>(std::bit_width(n / 2048)), 16);
+}
+
+// All children of the current layer, mixed, and how many fall in each bucket (start[b + 1]).
+// Returns how many there are. The order of the children does not matter here (they are sorted
+// next), so a board with at most one slide per direction, such as any board with one empty
+// cell, is expanded without branching on where its empty cells are.
+size_t expand(const uint64_t* cur, size_t n, uint64_t fixedBits, size_t bound, int bits,
+              HugeBuffer<uint64_t>& kids, std::vector<uint32_t>& start) {
+    uint64_t* out = kids.ensure(n * bound + 1); // + 1: room for the sentinel
+    start.assign((size_t(1) << bits) + 2, 0);
+    // Children not kept land in the last counter, past the buckets.
+    const int shift = 64 - bits;
+    const size_t spare = start.size() - 1;
+    auto bucket = [&](uint64_t x) { return bits == 0 ? size_t(1) : size_t(x >> shift) + 1; };
     size_t m = 0;
-    for (size_t k = 0; k < n; ++k)
-        forEachSlide(unmixBoard(cur[k]), fixedBits,
-                     [&](uint64_t next, Slide) { out[m++] = mixBoard(next); });
+    for (size_t k = 0; k < n; ++k) {
+        const uint64_t s = unmixBoard(cur[k]);
+        const uint64_t occ = occupiedBits(s);
+        const uint64_t empty = ~occ & kNibbleLsb;
+        const uint64_t movable = occ & ~fixedBits;
+        const uint64_t cand[4] = {movable & (empty << 16), movable & (empty >> 16),
+                                  movable & (empty << 4) & ~kRow0, movable & (empty >> 4) & ~kRow3};
+        if ((cand[0] & (cand[0] - 1)) | (cand[1] & (cand[1] - 1)) | (cand[2] & (cand[2] - 1)) |
+            (cand[3] & (cand[3] - 1))) {
+            forEachSlide(s, fixedBits, [&](uint64_t next, Slide) {
+                const uint64_t x = mixBoard(next);
+                out[m++] = x;
+                ++start[bucket(x)];
+            });
+            continue;
+        }
+        static constexpr int kShift[4] = {-16, 16, -4, 4};
+        for (int d = 0; d < 4; ++d) {
+            const bool has = cand[d] != 0;
+            const int bit = std::countr_zero(cand[d] | (uint64_t(1) << 60));
+            const uint64_t v = (s >> bit) & 0xF;
+            const uint64_t x = mixBoard(s - (v << bit) + (v << ((bit + kShift[d]) & 63)));
+            out[m] = x;
+            m += has;
+            ++start[has ? bucket(x) : spare];
+        }
+    }
+    start.pop_back();
     return m;
 }
 
@@ -127,14 +178,11 @@ size_t expand(const uint64_t* cur, size_t n, uint64_t fixedBits, size_t bound,
 // sorted and merged against the two layers before it. In an undirected graph a child of layer
 // d is in layer d - 1, d or d + 1, so no older layer can hold it. What is kept is written back
 // over the children, never ahead of what is still to be read.
-size_t nextLayer(LayerScratch& s, size_t nKids, int before, int cur, int kidsAt, int spreadAt) {
-    const int bits = std::min(static_cast<int>(std::bit_width(nKids / 2048)), 16);
+size_t nextLayer(LayerScratch& s, size_t nKids, int bits, int before, int cur, int kidsAt,
+                 int spreadAt) {
     const int shift = 64 - bits;
     auto bucketOf = [&](uint64_t x) { return bits == 0 ? size_t(0) : size_t(x >> shift); };
     uint64_t* kids = s.words[kidsAt].data();
-    s.start.assign((size_t(1) << bits) + 1, 0);
-    for (size_t k = 0; k < nKids; ++k)
-        ++s.start[bucketOf(kids[k]) + 1];
     for (size_t b = 1; b < s.start.size(); ++b)
         s.start[b] += s.start[b - 1];
     uint64_t* spread = s.words[spreadAt].ensure(nKids);
@@ -149,6 +197,7 @@ size_t nextLayer(LayerScratch& s, size_t nKids, int before, int cur, int kidsAt,
         sortBucket(spread + at, n, bits, kids + at, s.bins);
         m += keepNew(kids + at, n, prev, now, kids + m);
     }
+    kids[m] = kSentinel;
     return m;
 }
 
@@ -160,20 +209,22 @@ std::vector<uint64_t> layerCounts(const std::vector<uint64_t>& sources, uint64_t
     static thread_local LayerScratch s;
     // Roles of the four buffers; they rotate as the search goes down.
     int before = 0, cur = 1, kids = 2, spread = 3;
-    uint64_t* first = s.words[cur].ensure(std::max<size_t>(sources.size(), 1));
+    uint64_t* first = s.words[cur].ensure(sources.size() + 1);
     for (size_t k = 0; k < sources.size(); ++k)
         first[k] = mixBoard(sources[k]);
     std::sort(first, first + sources.size());
     s.size[cur] = static_cast<size_t>(std::unique(first, first + sources.size()) - first);
-    s.words[before].ensure(1);
+    first[s.size[cur]] = kSentinel;
+    s.words[before].ensure(1)[0] = kSentinel;
     s.size[before] = 0;
     const size_t bound = slideBound(sources);
     for (int d = 0; s.size[cur] > 0; ++d) {
         counts.push_back(s.size[cur]);
         if (d == maxDepth) break;
-        const size_t nKids =
-            expand(s.words[cur].data(), s.size[cur], fixedBits, bound, s.words[kids]);
-        s.size[kids] = nextLayer(s, nKids, before, cur, kids, spread);
+        const int bits = bucketBits(s.size[cur] * bound);
+        const size_t nKids = expand(s.words[cur].data(), s.size[cur], fixedBits, bound, bits,
+                                    s.words[kids], s.start);
+        s.size[kids] = nextLayer(s, nKids, bits, before, cur, kids, spread);
         const int freed = before;
         before = cur, cur = kids, kids = freed;
     }
