@@ -1,7 +1,9 @@
 #pragma once
 
-// Reading and writing "lv.json". The reader is strict: the file comes from outside, so every
-// member is checked and a broken level is reported by its number instead of being guessed at.
+// Reading and writing "lv.json". Reading is the game's own reader (game/core/LevelReader.h),
+// asked for more: every element of "moves" must be a slide {x, y, d}, which the game only
+// counts. A broken level is reported by its number instead of being guessed at; the verifier
+// then holds each level to the rules of play.
 
 #include "Level.h"
 
@@ -23,6 +25,8 @@ struct LevelFile {
 
 // Parses the JSON text; never throws, every fault becomes a problem.
 LevelFile parseLevels(const std::string& text);
+// The whole file in one read; false when it cannot be read or is larger than a level file
+// may be (tw::core::kMaxLevelFileBytes).
 bool readTextFile(const std::string& path, std::string& text);
 
 // The file text: one level per line, members in a fixed order, so a seed gives the same bytes.
