@@ -13,7 +13,7 @@ seconds=${1:?usage: fuzz/run_all.sh SECONDS [--parallel] [TARGET...]}
 shift
 parallel=0
 if [ "${1:-}" = --parallel ]; then parallel=1; shift; fi
-all=(levels layout sheet image particles store script)
+all=(levels layout sheet image particles store script font)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
@@ -32,11 +32,19 @@ mkdir -p "$build/logs" "$build/artifacts"
 binary() { echo "$build/fuzz/fuzz_$1"; }
 seeds() { echo "fuzz/corpus/$1"; }
 
+# Fonts are tens of kilobytes: a shorter limit would cut every seed to a refused stub.
+max_len() {
+  case $1 in
+    font) echo 131072 ;;
+    *) echo 20000 ;;
+  esac
+}
+
 run_one() {
   local t=$1 work="$build/corpus/$1"
   mkdir -p "$work"
   "$(binary "$t")" "$work" "$(seeds "$t")" -max_total_time="$seconds" -timeout=20 \
-    -rss_limit_mb=2560 -max_len=20000 -print_final_stats=1 \
+    -rss_limit_mb=2560 -max_len="$(max_len "$t")" -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$t-" >"$build/logs/$t.log" 2>&1
 }
 

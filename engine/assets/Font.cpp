@@ -1,6 +1,7 @@
 #include "engine/assets/Font.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/FontCheck.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
 
@@ -10,6 +11,10 @@
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
+// stb_truetype asserts on some damaged data it then handles (a seek past the end stops at
+// the end); what it cannot handle is refused by fontcheck before it sees the file, so a
+// damaged font must not stop a debug build either.
+#define STBTT_assert(x) ((void)0)
 #include <stb/stb_truetype.h>
 
 #include <stb/stb_easy_font.h>
@@ -42,46 +47,12 @@ std::string keyFor(const std::string& file, float pixelSize) {
     return file + "@" + std::to_string(int(std::lround(pixelSize * 4)));
 }
 
-uint32_t be32(const unsigned char* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-uint16_t be16(const unsigned char* p) {
-    return uint16_t(p[0] << 8 | p[1]);
-}
-
-// stb_truetype trusts the file's offsets, so a cut or damaged font is checked first: every
-// table lies inside the file, the tables a label needs are there, and every glyph of a
-// TrueType outline lies inside its table.
-bool fontLooksWhole(const std::vector<unsigned char>& d) {
-    if (d.size() < 12) return false;
-    const size_t numTables = be16(&d[4]);
-    if (12 + 16 * numTables > d.size()) return false;
-    std::map<std::string, std::pair<uint32_t, uint32_t>> tables;
-    for (size_t i = 0; i < numTables; ++i) {
-        const unsigned char* rec = &d[12 + 16 * i];
-        const uint64_t offset = be32(rec + 8), length = be32(rec + 12);
-        if (offset + length > d.size()) return false;
-        tables[std::string(reinterpret_cast<const char*>(rec), 4)] = {uint32_t(offset),
-                                                                      uint32_t(length)};
-    }
-    for (const char* need : {"cmap", "head", "hhea", "hmtx", "maxp"})
-        if (!tables.count(need)) return false;
-    if (tables.count("CFF ")) return true;
-    if (!tables.count("glyf") || !tables.count("loca")) return false;
-    const auto [headOff, headLen] = tables["head"];
-    const auto [maxpOff, maxpLen] = tables["maxp"];
-    const auto [locaOff, locaLen] = tables["loca"];
-    const uint32_t glyfLen = tables["glyf"].second;
-    if (headLen < 54 || maxpLen < 6) return false;
-    const bool longOffsets = be16(&d[headOff + 50]) != 0;
-    const size_t glyphs = be16(&d[maxpOff + 4]);
-    if ((glyphs + 1) * (longOffsets ? 4 : 2) > locaLen) return false;
-    for (size_t g = 0; g <= glyphs; ++g) {
-        const uint64_t at =
-            longOffsets ? be32(&d[locaOff + 4 * g]) : 2u * be16(&d[locaOff + 2 * g]);
-        if (at > glyfLen) return false;
-    }
-    return true;
+// A character map may name glyphs the font does not have, and stb_truetype reads their
+// metrics without looking: those characters draw as the font's missing-glyph sign.
+int glyphIndex(const stbtt_fontinfo& info, uint32_t cp) {
+    if (cp > 0x10FFFF) return 0;
+    const int g = stbtt_FindGlyphIndex(&info, int(cp));
+    return g > 0 && g < info.numGlyphs ? g : 0;
 }
 
 } // namespace
@@ -146,9 +117,13 @@ Font* Font::get(const std::string& fontFile, float pixelSize) {
             if (reported().insert(fontFile).second)
                 log("Font: font file not found, using the built-in font: %s", fontFile.c_str());
         } else {
-            loaded = font->initTrueType(FileUtils::getInstance()->getDataFromFile(path), pixelSize);
-            if (!loaded && reported().insert(fontFile).second)
-                log("Font: cannot read font %s, using the built-in font", path.c_str());
+            std::string why;
+            loaded =
+                font->initTrueType(FileUtils::getInstance()->getDataFromFile(path), pixelSize, why);
+            if (!why.empty() && reported().insert(fontFile).second)
+                log(loaded ? "Font: %s: %s"
+                           : "Font: cannot use font %s (%s), using the built-in font",
+                    path.c_str(), why.c_str());
         }
     }
     if (!loaded) {
@@ -168,15 +143,25 @@ Font::~Font() {
     if (_texture) _texture->release();
 }
 
-bool Font::initTrueType(std::vector<unsigned char> data, float pixelSize) {
-    if (data.size() < 64 || !fontLooksWhole(data)) return false;
+bool Font::initTrueType(std::vector<unsigned char> data, float pixelSize, std::string& why) {
+    const fontcheck::Verdict verdict = fontcheck::check(data.data(), data.size());
+    if (!verdict.problem.empty()) {
+        why = verdict.problem;
+        return false;
+    }
     _data = std::move(data);
     _info = std::make_unique<TrueType>();
     const int offset = stbtt_GetFontOffsetForIndex(_data.data(), 0);
     if (offset < 0 || size_t(offset) >= _data.size() ||
         !stbtt_InitFont(&_info->info, _data.data(), offset)) {
         _info.reset();
+        why = "the rasteriser refused it";
         return false;
+    }
+    if (!verdict.kerningProblem.empty()) {
+        // The outlines are sound: draw them, without the pair adjustments.
+        _info->info.gpos = _info->info.kern = 0;
+        why = "kerning left out, " + verdict.kerningProblem;
     }
     // The size is the em size, as font sizes are meant.
     _scale = stbtt_ScaleForMappingEmToPixels(&_info->info, pixelSize);
@@ -188,6 +173,7 @@ bool Font::initTrueType(std::vector<unsigned char> data, float pixelSize) {
     _lineGap = gap * _scale;
     if (!(_ascent > 0) || !std::isfinite(_ascent - _descent)) {
         _info.reset();
+        why = "its line metrics are unusable";
         return false;
     }
     return true;
@@ -205,8 +191,9 @@ void Font::initBuiltin(float pixelSize) {
 bool Font::rasterise(uint32_t cp, Glyph& g, std::vector<uint8_t>& alpha) {
     if (_info) {
         int adv = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetCodepointHMetrics(&_info->info, int(cp), &adv, &lsb);
-        stbtt_GetCodepointBitmapBox(&_info->info, int(cp), _scale, _scale, &x0, &y0, &x1, &y1);
+        const int index = glyphIndex(_info->info, cp);
+        stbtt_GetGlyphHMetrics(&_info->info, index, &adv, &lsb);
+        stbtt_GetGlyphBitmapBox(&_info->info, index, _scale, _scale, &x0, &y0, &x1, &y1);
         g.advance = adv * _scale;
         g.width = std::clamp(x1 - x0, 0, 1024);
         g.height = std::clamp(y1 - y0, 0, 1024);
@@ -214,8 +201,8 @@ bool Font::rasterise(uint32_t cp, Glyph& g, std::vector<uint8_t>& alpha) {
         g.offsetY = float(y0);
         alpha.assign(size_t(g.width) * g.height, 0);
         if (g.width && g.height)
-            stbtt_MakeCodepointBitmap(&_info->info, alpha.data(), g.width, g.height, g.width,
-                                      _scale, _scale, int(cp));
+            stbtt_MakeGlyphBitmap(&_info->info, alpha.data(), g.width, g.height, g.width, _scale,
+                                  _scale, index);
         return true;
     }
     // Built-in: fill the rectangles stb_easy_font draws for the character.
@@ -304,8 +291,10 @@ const Glyph* Font::glyph(uint32_t codepoint) {
 }
 
 float Font::kerning(uint32_t left, uint32_t right) const {
-    if (!_info) return 0;
-    return stbtt_GetCodepointKernAdvance(&_info->info, int(left), int(right)) * _scale;
+    if (!_info || (!_info->info.gpos && !_info->info.kern)) return 0;
+    return stbtt_GetGlyphKernAdvance(&_info->info, glyphIndex(_info->info, left),
+                                     glyphIndex(_info->info, right)) *
+           _scale;
 }
 
 } // namespace tw

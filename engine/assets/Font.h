@@ -42,7 +42,8 @@ class Font {
 
   private:
     Font() = default;
-    bool initTrueType(std::vector<unsigned char> data, float pixelSize);
+    // False with the reason when the font cannot be used; a reason with true is a part left out.
+    bool initTrueType(std::vector<unsigned char> data, float pixelSize, std::string& why);
     void initBuiltin(float pixelSize);
     bool rasterise(uint32_t codepoint, Glyph& g, std::vector<uint8_t>& alpha);
     bool place(Glyph& g, const std::vector<uint8_t>& alpha);
