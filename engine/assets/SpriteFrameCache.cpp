@@ -166,18 +166,15 @@ bool SpriteFrameCache::addFrames(const PlistValue& frames, int format, Texture2D
     int bad = 0;
     for (const auto& [name, d] : frames.dict()) {
         FrameData f;
-        if (!d.isDict() || !readFrame(d, format, f)) {
+        if (name.empty() || !d.isDict() || !readFrame(d, format, f)) {
             ++bad;
             continue;
         }
         SpriteFrame* frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.original);
-        addSpriteFrame(frame, name);
-        _frames[name].sheet = sheetPath;
+        if (!putFrame(frame, name, sheetPath)) ++bad;
         if (format == 3)
-            for (const PlistValue& alias : d["aliases"].array()) {
-                addSpriteFrame(frame, alias.asString());
-                _frames[alias.asString()].sheet = sheetPath;
-            }
+            for (const PlistValue& alias : d["aliases"].array())
+                if (!putFrame(frame, alias.asString(), sheetPath)) ++bad;
     }
     if (bad) log("SpriteFrameCache: %s: skipped %d malformed frames", sheetPath.c_str(), bad);
     return true;
@@ -200,16 +197,23 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (!frame || name.empty()) return;
+    putFrame(frame, name, "");
+}
+
+// Every entry holds a frame: the unloading and lookups rely on it.
+bool SpriteFrameCache::putFrame(SpriteFrame* frame, const std::string& name,
+                                const std::string& sheet) {
+    if (!frame || name.empty()) return false;
     frame->retain();
     auto it = _frames.find(name);
     if (it != _frames.end()) {
         it->second.frame->release();
-        it->second = Entry{frame, ""};
+        it->second = Entry{frame, sheet};
     } else {
-        _frames.emplace(name, Entry{frame, ""});
+        _frames.emplace(name, Entry{frame, sheet});
     }
     _reportedMissing.erase(name);
+    return true;
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {

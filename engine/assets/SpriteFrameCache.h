@@ -64,6 +64,8 @@ class SpriteFrameCache {
     SpriteFrameCache() = default;
     bool addFrames(const class PlistValue& frames, int format, Texture2D* texture,
                    const std::string& sheetPath);
+    // False (nothing added) for a null frame or an empty name.
+    bool putFrame(SpriteFrame* frame, const std::string& name, const std::string& sheet);
     struct Entry {
         SpriteFrame* frame; // retained
         std::string sheet;  // full path of the plist it came from ("" when added by hand)

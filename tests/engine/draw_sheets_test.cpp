@@ -164,6 +164,19 @@ TEST_F(Sheets, MalformedFramesAreSkippedWithOneLine) {
     EXPECT_TRUE(cache->hasSpriteFrame("rot.png"));
 }
 
+// A frame or alias with an empty name is skipped whole: nothing of it stays behind for the
+// unloading at scene teardown to trip on.
+TEST_F(Sheets, EmptyFrameNamesAreSkippedAndTheSheetUnloads) {
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("sheet_empty_names.plist"));
+    EXPECT_EQ(logsContaining("skipped 2 malformed"), 1);
+    EXPECT_FALSE(cache->hasSpriteFrame(""));
+    EXPECT_FALSE(cache->hasSpriteFrame("red_alias.png")) << "its frame was skipped";
+    ASSERT_TRUE(cache->hasSpriteFrame("green_trim_3.png"));
+    cache->removeSpriteFramesFromFile("sheet_empty_names.plist");
+    EXPECT_FALSE(cache->hasSpriteFrame("green_trim_3.png"));
+    EXPECT_FALSE(cache->hasSpriteFrame(""));
+}
+
 TEST_F(Sheets, MissingFrameIsLoggedOncePerName) {
     EXPECT_EQ(cache->getSpriteFrameByName("nope.png"), nullptr);
     EXPECT_EQ(cache->getSpriteFrameByName("nope.png"), nullptr);

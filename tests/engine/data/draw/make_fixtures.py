@@ -84,6 +84,9 @@ open("sheet_malformed.plist", "w").write(sheet2.replace("</dict><key>metadata</k
 open("sheet_array_root.plist", "w").write(plist("<array><string>frames</string></array>\n"))
 open("sheet_no_texture.plist", "w").write(sheet2.replace("<string>sheet.png</string>", "<string>missing.png</string>"))
 open("sheet_broken_texture.plist", "w").write(sheet2.replace("<string>sheet.png</string>", "<string>broken.png</string>"))
+sheet3 = open("sheet3.plist").read()
+open("sheet_empty_names.plist", "w").write(sheet3.replace("<key>red_3.png</key>", "<key></key>", 1)
+                                           .replace("<array></array>", "<array><string></string></array>", 1))
 open("sheet_bad_frames.plist", "w").write(sheet2.replace("<string>{{0,0},{16,16}}</string>", "<string>{{0,0}}</string>", 1))
 
 def particle(extra):
