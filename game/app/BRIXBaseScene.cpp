@@ -206,7 +206,7 @@ void BRIXBaseScene::onTouchEnded(Touch* touch, Event*) {
 void BRIXBaseScene::onVideoUpdateEvent(EventCustom*) {
     if (!shopLayer) return;
     log("************************* pre--> %d", XRDataUser::getRubiesNum());
-    XRDataUser::setRubiesNum(XRDataUser::getRubiesNum() + 3);
+    XRDataUser::addRubies(3);
     log("************************* aft--> %d", XRDataUser::getRubiesNum());
     refreshRubyLabels();
 }

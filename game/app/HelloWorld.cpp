@@ -42,8 +42,7 @@ void HelloWorld::recordLaunch() {
     tw::UserDefault::Batch batch; // one write to disk for the three, before the first frame
     XRDataUser::setInGame(true);
     XRDataUser::setCanShowPingJia(true);
-    XRDataUser::setGameCount(XRDataUser::getGameCount() + 1);
-    if (XRDataUser::getGameCount() > 4) XRDataUser::setGameCount(5);
+    XRDataUser::countLaunch();
 }
 
 void HelloWorld::initGame(float) {

@@ -1,8 +1,14 @@
 #include "game/services/XRDataUser.h"
 
+#include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
+#include "game/core/World.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -30,6 +36,34 @@ void setInt(const char* key, int value) {
     store()->setIntegerForKey(key, value);
 }
 
+// A damaged or hand-edited save can hold any number; the screens show what is read, so a
+// value outside what the game can produce is brought into range, with one line per key and
+// value (a few dozen keys at most, so a save damaged throughout does not flood the log).
+int getIntIn(const char* key, int fallback, int low, int high) {
+    constexpr size_t kMaxReported = 32;
+    const int value = getInt(key, fallback);
+    const int kept = std::clamp(value, low, high);
+    static std::map<std::string, int> reported;
+    if (kept == value) return kept;
+    auto it = reported.find(key);
+    if (it != reported.end() ? it->second == value : reported.size() > kMaxReported) return kept;
+    reported[key] = value;
+    if (reported.size() > kMaxReported)
+        tw::log("XRDataUser: more saved values out of range; not listed further");
+    else
+        tw::log("XRDataUser: saved %s = %d is outside %d..%d, using %d", key, value, low, high,
+                kept);
+    return kept;
+}
+
+int saturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return int(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+constexpr int kMaxStars = 3;
+constexpr int kLaunchCountCap = 5;
+
 } // namespace
 
 bool XRDataUser::isShowPingJia() {
@@ -49,6 +83,10 @@ int XRDataUser::getGameCount() {
 }
 void XRDataUser::setGameCount(int count) {
     setInt("user_data_game_count", count);
+}
+void XRDataUser::countLaunch() {
+    // A count a damaged save left at any value, however large or negative, comes back in range.
+    setGameCount(std::clamp(getGameCount(), 0, kLaunchCountCap - 1) + 1);
 }
 bool XRDataUser::isFirstNetWork() {
     return getBool("user_data_first_network", true);
@@ -75,14 +113,17 @@ void XRDataUser::setBestScore(int score) {
     setInt("user_data_best_score", score);
 }
 int XRDataUser::getRubiesNum() {
-    return getInt("user_data_rubies", 20);
+    return getIntIn("user_data_rubies", 20, 0, INT_MAX);
 }
 void XRDataUser::setRubiesNum(int rubies) {
-    setInt("user_data_rubies", rubies);
+    setInt("user_data_rubies", std::max(rubies, 0));
+}
+void XRDataUser::addRubies(int count) {
+    setRubiesNum(saturatingAdd(getRubiesNum(), count));
 }
 
 int XRDataUser::getStarNum(GameStage stage, int level) {
-    return getInt(Key("user_data_level_stars_%d_%d", stage, level).text, 0);
+    return getIntIn(Key("user_data_level_stars_%d_%d", stage, level).text, 0, 0, kMaxStars);
 }
 void XRDataUser::setStarNum(GameStage stage, int level, int stars) {
     setInt(Key("user_data_level_stars_%d_%d", stage, level).text, stars);
@@ -95,7 +136,9 @@ void XRDataUser::setLevelUnlock(GameStage stage, int level, bool unlocked) {
     setBool(Key("user_data_level_unlock_%d_%d", stage, level).text, unlocked);
 }
 int XRDataUser::getUnlockNum(GameStage stage) {
-    return getInt(Key("user_data_level_unlock_num_%d", stage).text, 0);
+    // The highest level completed in the world: 0 before the first.
+    return getIntIn(Key("user_data_level_unlock_num_%d", stage).text, 0, 0,
+                    tw::core::levelsInWorld(stage));
 }
 void XRDataUser::setUnlockNum(GameStage stage, int level) {
     setInt(Key("user_data_level_unlock_num_%d", stage).text, level);

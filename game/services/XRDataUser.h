@@ -6,6 +6,8 @@
 
 // The one gateway to the saved player record. Every call goes straight to the key-value
 // store, so a read always sees the last write and nothing is lost if the process dies.
+// Counts the screens show are read within what the game can produce (rubies from 0, stars
+// 0..3, completed levels 0..the world's size); a saved value outside is logged once per key.
 class XRDataUser {
   public:
     static bool isShowPingJia();
@@ -14,6 +16,8 @@ class XRDataUser {
     static void setCanShowPingJia(bool on);
     static int getGameCount();
     static void setGameCount(int count);
+    // One more launch, the count stopping at 5.
+    static void countLaunch();
     static bool isFirstNetWork();
     static void setFirstNetWork(bool on);
     static bool isFirstFlag();
@@ -24,6 +28,8 @@ class XRDataUser {
     static void setBestScore(int score);
     static int getRubiesNum();
     static void setRubiesNum(int rubies);
+    // Credits (or, negative, debits) rubies; the balance stops at INT_MAX and never goes below 0.
+    static void addRubies(int count);
 
     static int getStarNum(GameStage stage, int level);
     static void setStarNum(GameStage stage, int level, int stars);

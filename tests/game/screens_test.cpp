@@ -142,6 +142,23 @@ TEST_F(Screens, RubyEventsRefreshEveryLabel) {
         EXPECT_EQ(label(k), "8") << labels[k][0];
 }
 
+// A reward near the top of the balance stops there instead of wrapping negative, and a
+// negative balance a damaged save holds shows as none.
+TEST_F(Screens, RubyBalanceStaysInRange) {
+    auto shopLabel = [&] {
+        auto* atlas = dynamic_cast<ui::TextAtlas*>(nodeAt("StageLayer", "btn_shop/dm_num"));
+        return atlas ? atlas->getString() : std::string("<missing>");
+    };
+    XRDataUser::setRubiesNum(2147483646);
+    XRGameEvCenter::throwEvent(EVENT_GAME_UPDATE_VEDIO, nullptr);
+    EXPECT_EQ(XRDataUser::getRubiesNum(), 2147483647);
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("user_data_rubies", 0), 2147483647);
+    EXPECT_EQ(shopLabel(), "2147483647");
+    UserDefault::getInstance()->setIntegerForKey("user_data_rubies", -100);
+    XRGameEvCenter::throwEvent(EVENT_GAME_TOOL_CHANGE, nullptr);
+    EXPECT_EQ(shopLabel(), "0");
+}
+
 TEST_F(Screens, WorldButtonsFlyInToTheFirstColumn) {
     StageLayer* stage = main->getStageLayer();
     Node* first = nodeAt("StageLayer", "btn_stage1");

@@ -58,10 +58,6 @@ TEST_F(SavedData, SettersWriteTheirKeys) {
         {"user_data_level", XRDataUser::setCurLevel, XRDataUser::getCurLevel},
         {"user_data_tool_time", XRDataUser::setPropTime, XRDataUser::getPropTime},
         {"user_data_tool_tip", XRDataUser::setPropTip, XRDataUser::getPropTip},
-        {"user_data_level_stars_1_7", [](int v) { XRDataUser::setStarNum(1, 7, v); },
-         [] { return XRDataUser::getStarNum(1, 7); }},
-        {"user_data_level_stars_2_15", [](int v) { XRDataUser::setStarNum(2, 15, v); },
-         [] { return XRDataUser::getStarNum(2, 15); }},
         {"user_data_level_unlock_num_3", [](int v) { XRDataUser::setUnlockNum(3, v); },
          [] { return XRDataUser::getUnlockNum(3); }},
         {"user_data_best_moves_0_90", [](int v) { XRDataUser::setBestMoves(0, 90, v); },
@@ -69,6 +65,19 @@ TEST_F(SavedData, SettersWriteTheirKeys) {
     };
     int value = 41;
     for (const auto& k : ints) {
+        k.set(++value);
+        EXPECT_EQ(store()->getIntegerForKey(k.key, -1), value) << k.key;
+        EXPECT_EQ(k.get(), value) << k.key;
+    }
+    // Stars are 0..3, so they take values of their own.
+    const IntKey stars[] = {
+        {"user_data_level_stars_1_7", [](int v) { XRDataUser::setStarNum(1, 7, v); },
+         [] { return XRDataUser::getStarNum(1, 7); }},
+        {"user_data_level_stars_2_15", [](int v) { XRDataUser::setStarNum(2, 15, v); },
+         [] { return XRDataUser::getStarNum(2, 15); }},
+    };
+    value = 1;
+    for (const auto& k : stars) {
         k.set(++value);
         EXPECT_EQ(store()->getIntegerForKey(k.key, -1), value) << k.key;
         EXPECT_EQ(k.get(), value) << k.key;
@@ -130,6 +139,59 @@ TEST_F(SavedData, LaunchCounterStopsAtFive) {
     XRDataUser::setGameCount(1000);
     HelloWorld::recordLaunch();
     EXPECT_EQ(XRDataUser::getGameCount(), 5);
+}
+
+TEST_F(SavedData, LaunchCounterAtTheTopOfTheRangeComesBackToFive) {
+    for (int stored : {2147483647, 2147483646, -2147483647 - 1}) {
+        XRDataUser::setGameCount(stored);
+        HelloWorld::recordLaunch();
+        EXPECT_EQ(XRDataUser::getGameCount(), stored < 0 ? 1 : 5) << stored;
+    }
+}
+
+TEST_F(SavedData, RubiesSaturate) {
+    XRDataUser::setRubiesNum(2147483646);
+    XRDataUser::addRubies(3);
+    EXPECT_EQ(XRDataUser::getRubiesNum(), 2147483647);
+    XRDataUser::addRubies(-5);
+    EXPECT_EQ(XRDataUser::getRubiesNum(), 2147483642);
+    XRDataUser::setRubiesNum(2);
+    XRDataUser::addRubies(-2147483647 - 1);
+    EXPECT_EQ(XRDataUser::getRubiesNum(), 0);
+}
+
+// What a damaged or hand-edited save holds is shown only within what play can produce; the
+// stored value itself is left as it is.
+TEST_F(SavedData, OutOfRangeValuesAreReadInRangeWithOneLinePerKey) {
+    struct Case {
+        const char* key;
+        int stored;
+        std::function<int()> get;
+        int shown;
+    };
+    const Case cases[] = {
+        {"user_data_level_unlock_num_0", 1000, [] { return XRDataUser::getUnlockNum(0); }, 90},
+        {"user_data_level_unlock_num_3", 1000, [] { return XRDataUser::getUnlockNum(3); }, 80},
+        {"user_data_level_unlock_num_1", -5, [] { return XRDataUser::getUnlockNum(1); }, 0},
+        {"user_data_level_stars_2_4", 7, [] { return XRDataUser::getStarNum(2, 4); }, 3},
+        {"user_data_level_stars_2_5", -1, [] { return XRDataUser::getStarNum(2, 5); }, 0},
+        {"user_data_rubies", -7, XRDataUser::getRubiesNum, 0},
+    };
+    shelltest::LogCapture log;
+    for (const Case& c : cases) {
+        store()->setIntegerForKey(c.key, c.stored);
+        EXPECT_EQ(c.get(), c.shown) << c.key;
+        EXPECT_EQ(c.get(), c.shown) << c.key;
+        EXPECT_EQ(log.count(c.key), 1) << c.key;
+        EXPECT_EQ(store()->getIntegerForKey(c.key, 0), c.stored) << c.key;
+    }
+    // Values in range pass untouched and silently.
+    store()->setIntegerForKey("user_data_level_unlock_num_3", 80);
+    store()->setIntegerForKey("user_data_level_stars_0_9", 3);
+    const size_t before = log.lines.size();
+    EXPECT_EQ(XRDataUser::getUnlockNum(3), 80);
+    EXPECT_EQ(XRDataUser::getStarNum(0, 9), 3);
+    EXPECT_EQ(log.lines.size(), before);
 }
 
 TEST_F(SavedData, ValuesSurviveARestart) {

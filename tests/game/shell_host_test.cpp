@@ -99,7 +99,7 @@ class RewardListener {
     RewardListener() {
         listener = XRGameEvCenter::registerEvent(EVENT_GAME_UPDATE_VEDIO, [this](tw::EventCustom*) {
             ++calls;
-            XRDataUser::setRubiesNum(XRDataUser::getRubiesNum() + 3);
+            XRDataUser::addRubies(3);
         });
     }
     ~RewardListener() { XRGameEvCenter::unregisterEvent(listener); }
