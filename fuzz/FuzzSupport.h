@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,13 +20,19 @@ inline void silenceLog() {
     tw::setLogSink([](const std::string&) {});
 }
 
-// A folder of this process's own under the temp folder, made on first use. Each run of a
-// target overwrites the same few names in it.
+// A folder of this process's own under the temp folder, made on first use and removed when
+// the process exits. Each run of a target overwrites the same few names in it.
 inline const std::string& scratchDir() {
     static const std::string dir = [] {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/tw-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data())) std::abort();
+        // The exit handler may run after `dir` is gone, so it keeps a copy of its own.
+        static const std::string* made = new std::string(pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(*made, ignored);
+        });
         return pattern + "/";
     }();
     return dir;

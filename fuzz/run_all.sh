@@ -23,8 +23,14 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DTW_FUZZ=ON -DTW_BUILD_TES
   -DTW_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 
-# Files the store and sheet targets write go to memory when it can hold them.
-if [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# Files the store and sheet targets write go to memory when it can hold them, in a folder
+# of this run's own that goes when the run ends (a target stopped by a fault cannot clean up
+# after itself).
+tmp_base=/tmp
+if [ -w /dev/shm ]; then tmp_base=/dev/shm; fi
+TMPDIR=$(mktemp -d "$tmp_base/tw-fuzz-run-XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 mkdir -p "$build/logs" "$build/artifacts"
