@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds the desktop game and starts it.   Usage: scripts/play.sh [game options]
+# (scripts/play.sh --help lists them). Needs a display: without one the game says so and
+# exits 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh build

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The desktop program: --help lists every option and exits 0; an unknown option or a bad
+# value is an error (exit 2) naming it; with no display it says so and exits non-zero at
+# once instead of running unseen; asked for the offscreen driver it runs.
+# Usage: command_line_test.sh PATH_TO_TILEWEND
+set -uo pipefail
+program=${1:?usage: command_line_test.sh PATH_TO_TILEWEND}
+work=$(mktemp -d "${TMPDIR:-/tmp}/tw-desktop-cli-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy
+failed=0
+fail() { echo "FAIL: $*" >&2; failed=1; }
+
+out=$("$program" --help 2>&1); rc=$?
+[ $rc = 0 ] || fail "--help exited $rc"
+for option in --frames --first-frame-stamp --no-ads --help; do
+  grep -q -- "$option" <<<"$out" || fail "--help does not list $option"
+done
+
+while IFS='|' read -r args want; do
+  # shellcheck disable=SC2086
+  out=$(SDL_VIDEODRIVER=offscreen timeout 20 "$program" $args 2>&1); rc=$?
+  [ $rc = 2 ] || fail "'$args' exited $rc, not 2"
+  grep -q -- "$want" <<<"$out" || fail "'$args' did not say '$want': $out"
+done <<'CASES'
+--bogus|unknown option: --bogus
+--frames|--frames needs
+--frames 0|--frames needs
+--frames -3|--frames needs
+--frames 12x|--frames needs
+--no-ads --fullscreen|unknown option: --fullscreen
+CASES
+
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$program" 2>&1); rc=$?
+[ $rc = 124 ] && fail "with no display the game ran until killed"
+[ $rc != 0 ] || fail "with no display the game exited 0"
+grep -q "no display" <<<"$out" || fail "with no display it did not say so: $out"
+
+out=$(SDL_VIDEODRIVER=offscreen timeout 60 "$program" --frames 3 --no-ads 2>&1); rc=$?
+[ $rc = 0 ] || fail "offscreen on purpose with --frames 3 exited $rc: $out"
+
+[ $failed = 0 ] && echo "desktop command line: all cases pass"
+exit $failed
