@@ -168,9 +168,11 @@ bool Font::initTrueType(std::vector<unsigned char> data, float pixelSize, std::s
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&_info->info, &asc, &desc, &gap);
     _pixelSize = pixelSize;
+    // A descent above the baseline or a negative line gap would fold lines into each other
+    // (or give a height of zero); such metrics are read as none.
     _ascent = asc * _scale;
-    _descent = desc * _scale;
-    _lineGap = gap * _scale;
+    _descent = std::min(desc * _scale, 0.0f);
+    _lineGap = std::max(gap * _scale, 0.0f);
     if (!(_ascent > 0) || !std::isfinite(_ascent - _descent)) {
         _info.reset();
         why = "its line metrics are unusable";

@@ -176,6 +176,24 @@ TEST_F(FontCheckTest, DamagedKerningKeepsTheOutlines) {
     EXPECT_NE(logs[0].find("kerning left out"), std::string::npos) << logs[0];
 }
 
+// Line metrics that would fold lines into each other (found by fuzzing): a descent above the
+// baseline or a negative line gap read as none, so a line always has height.
+TEST_F(FontCheckTest, FoldingLineMetricsStillGiveALineHeight) {
+    const struct {
+        int offset, value;
+    } cases[] = {{6, 0x7FFF}, {8, 0x8000}}; // hhea descender, line gap
+    for (const auto& c : cases) {
+        Bytes d = readAll(kTtf);
+        put16(d, tableAt(d, "hhea") + c.offset, c.value);
+        path += "x";
+        Font* font = open(d);
+        EXPECT_FALSE(font->isBuiltin()) << c.offset;
+        EXPECT_GE(font->lineHeight(), font->ascent()) << c.offset;
+        EXPECT_GT(font->ascent(), 0) << c.offset;
+        std::filesystem::remove(path);
+    }
+}
+
 TEST_F(FontCheckTest, CutShortAtEveryTableBoundaryIsRefused) {
     for (const std::string& file : {kOtf, kTtf}) {
         const Bytes whole = readAll(file);
