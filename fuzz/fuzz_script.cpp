@@ -1,7 +1,10 @@
 // libFuzzer target: the headless runner's automation script parser on any bytes. Whatever
 // it accepts must sit inside the limits the runner relies on, and every pointer an "expect"
-// line names must be usable on a state document.
+// line names must be usable on a state document. The same bytes go through the bounded
+// line reader standard input is read with: no line it gives is longer than its room or holds
+// a line break, and its lines put together are the input.
 
+#include "apps/headless/script/LineReader.h"
 #include "apps/headless/script/Script.h"
 
 #include <rapidjson/document.h>
@@ -10,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string_view>
 
 namespace {
@@ -45,6 +49,22 @@ void checkCommand(const script::Command& c, const rapidjson::Document& state) {
     }
 }
 
+// A small room, so inputs of a few bytes already have lines too long for it.
+void checkLineReader(std::string_view text) {
+    constexpr size_t kRoom = 16;
+    std::istringstream in{std::string(text)};
+    std::string line, joined;
+    bool cut = false;
+    for (script::LineRead r;
+         (r = script::readBoundedLine(in, line, kRoom)) != script::LineRead::End;) {
+        check(line.size() <= kRoom && line.find('\n') == std::string::npos);
+        cut |= r == script::LineRead::TooLong;
+        check(r != script::LineRead::TooLong || line.size() == kRoom);
+        joined += line + "\n";
+    }
+    if (!cut) check(joined == text || joined == std::string(text) + "\n");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return d;
     }();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    checkLineReader(text);
     const script::ScriptResult result = script::parseScript(text);
     if (!result.ok()) {
         check(result.errorLine > 0 && result.commands.empty() && !result.error.empty());

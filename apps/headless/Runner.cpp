@@ -1,6 +1,7 @@
 #include "apps/headless/Runner.h"
 
 #include "apps/headless/NodePath.h"
+#include "apps/headless/script/LineReader.h"
 #include "engine/base/Clock.h"
 #include "engine/jni/HostCallRegistry.h"
 #include "engine/platform/Platform.h"
@@ -258,16 +259,22 @@ bool Runner::run(const script::Command& c, std::string& error) {
 int Runner::runStream(std::istream& in, const std::string& name, std::ostream& err) {
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    // Room for the longest line the parser takes plus the '\r' it drops; the rest of a
+    // longer line is read past, never held.
+    const size_t room = script::kMaxLineLength + 1;
+    for (script::LineRead read;
+         (read = script::readBoundedLine(in, line, room)) != script::LineRead::End;) {
         ++number;
-        script::LineResult r = script::parseLine(line, number);
         std::string error;
-        if (r.kind == script::LineResult::Kind::Error) {
-            error = r.error;
-        } else if (r.kind == script::LineResult::Kind::Command && run(r.command, error)) {
-            continue;
-        } else if (r.kind == script::LineResult::Kind::Empty) {
-            continue;
+        if (read == script::LineRead::TooLong) {
+            error = "line longer than " + std::to_string(script::kMaxLineLength) + " characters";
+        } else {
+            const script::LineResult r = script::parseLine(line, number);
+            if (r.kind == script::LineResult::Kind::Empty) continue;
+            if (r.kind == script::LineResult::Kind::Error)
+                error = r.error;
+            else if (run(r.command, error))
+                continue;
         }
         err << name << ":" << number << ": " << error << std::endl;
         return 1;
