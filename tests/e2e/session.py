@@ -5,8 +5,10 @@ state, decide where to touch, and go on, as a player would.
 """
 import json
 import os
+import shutil
 import subprocess
 import tempfile
+import weakref
 
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 BOARD_MARGIN = 30.0
@@ -21,6 +23,10 @@ class Session:
     def __init__(self, runner, size=(720, 1280), store=None, clock=None, extra_args=()):
         self._own_store = store is None
         self.store = store or tempfile.mkdtemp(prefix="tilewend-e2e-")
+        if self._own_store:
+            # A store made here goes with the session: at close, or when a test that failed
+            # midway drops the session (at the latest when Python exits).
+            self._remove_store = weakref.finalize(self, shutil.rmtree, self.store, True)
         self._log = tempfile.TemporaryFile(mode="w+")
         args = [runner, "--script", "-", "--store", self.store, "--size", "%dx%d" % size]
         if clock is not None:
@@ -76,14 +82,26 @@ class Session:
         return self._log.read()
 
     def close(self, expect_ok=True):
-        if self.proc.stdin and not self.proc.stdin.closed:
-            self.proc.stdin.close()
-        rc = self.proc.wait(timeout=120)
-        self.proc.stdout.close()
-        if expect_ok and rc != 0:
-            raise RunnerFailed("runner exited with %d:\n%s" % (rc, self.log()[-4000:]))
-        self._log.close()
-        return rc
+        try:
+            if self.proc.stdin and not self.proc.stdin.closed:
+                self.proc.stdin.close()
+            rc = self.proc.wait(timeout=120)
+            self.proc.stdout.close()
+            if expect_ok and rc != 0:
+                raise RunnerFailed("runner exited with %d:\n%s" % (rc, self.log()[-4000:]))
+            return rc
+        finally:
+            self._log.close()
+            self._drop_store()
+
+    def _drop_store(self):
+        if not getattr(self, "_own_store", False):
+            return
+        remove = getattr(self, "_remove_store", None)
+        if remove is not None:
+            remove()
+        else:  # a subclass that made its own store the same way
+            shutil.rmtree(self.store, ignore_errors=True)
 
     # -- the game's view ------------------------------------------------------------
     @staticmethod

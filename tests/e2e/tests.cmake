@@ -18,4 +18,9 @@ if(Python3_FOUND AND TARGET tilewend-headless)
     set_tests_properties(e2e.${case} PROPERTIES LABELS e2e TIMEOUT 900
       ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
   endforeach()
+  add_test(NAME e2e.Session.temporary_stores
+    COMMAND ${Python3_EXECUTABLE} -m unittest -v test_session
+    WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
+  set_tests_properties(e2e.Session.temporary_stores PROPERTIES LABELS e2e TIMEOUT 300
+    ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
 endif()
