@@ -34,4 +34,4 @@ echo "web.sh: open http://$host:$port/ (Ctrl+C stops the server)"
 if [ "$host" != 127.0.0.1 ] && [ "$host" != localhost ]; then
   for a in $(hostname -I 2>/dev/null); do echo "web.sh: from a phone on this network: http://$a:$port/"; done
 fi
-exec python3 -m http.server "$port" --bind "$host" --directory "$site"
+exec python3 scripts/serve_site.py --directory "$site" --host "$host" --port "$port"
