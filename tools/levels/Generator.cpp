@@ -27,7 +27,8 @@ int componentsFor(int index) {
     int world, number;
     levelWorld(index, world, number);
     if (index < kTeachingLevels) return 12;
-    return number == kWorldSizes[world] ? 8 : 2;
+    if (number == kWorldSizes[world]) return 8;
+    return world < 2 ? 4 : 2; // the first worlds' components are small and cheap
 }
 constexpr double kStarAim = 0.6;
 constexpr int kBoardsPerComponent = 6;
