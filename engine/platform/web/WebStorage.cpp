@@ -81,7 +81,8 @@ EM_JS(void, tw_tell_player, (const char* message), {
         note.setAttribute("role", "status");
         note.textContent = text;
         note.style.cssText = "position:fixed;left:50%;bottom:16px;transform:translateX(-50%);" +
-            "max-width:90%;padding:8px 12px;border-radius:6px;background:rgba(0,0,0,0.8);" +
+            "width:max-content;max-width:90%;padding:8px 12px;border-radius:6px;" +
+            "background:rgba(0,0,0,0.8);text-align:center;" +
             "color:#fff;font:14px sans-serif;pointer-events:none;z-index:10";
         document.body.appendChild(note);
         setTimeout(function() { note.remove(); }, 8000);
