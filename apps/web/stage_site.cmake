@@ -1,6 +1,6 @@
 # Copies the page, its scripts, manifest and icons into the site folder and writes the
-# service worker with the list of files to keep offline and a cache name made from their
-# contents (a new build means a new cache; the old one is dropped when it activates).
+# service worker with the list of files to keep offline (each with its size and SHA-256) and
+# a cache name made from their contents (a new build means a new cache; the old one is dropped when it activates).
 # Usage: cmake -DSRC=<apps/web/site> -DDST=<build site folder> -P stage_site.cmake
 file(GLOB statics RELATIVE ${SRC} ${SRC}/*.html ${SRC}/*.js ${SRC}/*.css ${SRC}/*.webmanifest
      ${SRC}/icons/*.png)
@@ -18,10 +18,11 @@ foreach(f ${files})
     message(FATAL_ERROR "stage_site: ${DST}/${f} is missing")
   endif()
   file(SHA256 ${DST}/${f} h)
+  file(SIZE ${DST}/${f} n)
   string(APPEND digest "${h}")
-  string(APPEND list_js "  \"./${f}\",\n")
+  string(APPEND list_js "  [\"./${f}\", ${n}, \"${h}\"],\n")
 endforeach()
 string(SHA256 version "${digest}")
 string(SUBSTRING ${version} 0 16 TW_CACHE_VERSION)
-set(TW_CACHE_FILES "  \"./\",\n${list_js}")
+set(TW_CACHE_FILES "${list_js}")
 configure_file(${SRC}/sw.js ${DST}/sw.js @ONLY)

@@ -55,8 +55,20 @@ const context = await chromium.launchPersistentContext(profile, {
   isMobile: true,
 });
 const page = context.pages()[0] ?? (await context.newPage());
-const logs = [];
-page.on("console", (m) => logs.push(m.text()));
+const logs = [], warnings = [];
+page.on("console", (m) => {
+  logs.push(m.text());
+  // The browser's own notes on the GL driver come as warnings too; they are not the page's.
+  if (m.type() === "warning" && !/GL Driver Message/.test(m.text())) warnings.push(m.text());
+});
+// What the game shows at the moment the page drops its loading indicator.
+await page.addInitScript(() => {
+  let mark;
+  Object.defineProperty(window, "tilewendFirstFrameMs", {
+    configurable: true, get: () => mark,
+    set: (v) => { mark = v; window.tilewendAtFirstFrame = window.tilewendState(); },
+  });
+});
 page.on("pageerror", (e) => logs.push("page error: " + e.message));
 const cdp = await context.newCDPSession(page);
 const figures = {};
@@ -140,6 +152,10 @@ async function loadGame(label) {
   const started = Date.now();
   await page.waitForFunction(() => window.tilewendFirstFrameMs, null, { timeout: 30000 });
   const firstFrame = await page.evaluate(() => window.tilewendFirstFrameMs);
+  // The mark is the home screen drawn, not the loading scene's empty frame before it.
+  const atMark = await page.evaluate(() => window.tilewendAtFirstFrame);
+  if (!atMark?.nodes["HomeLayer/btn_play"]?.shown || !(atMark.frames > 0))
+    fail(`${label}: the loading indicator went before the home screen was drawn`);
   console.log(`${label}: first frame ${firstFrame.toFixed(0)} ms after navigation (waited ${Date.now() - started} ms)`);
   return firstFrame;
 }
@@ -182,7 +198,8 @@ const canvasSize = () => page.evaluate(() => {
 // the protocol, so the picture is taken that way too (Playwright's own screenshot would put
 // its page metrics back over it).
 async function checkShape(label, [cssW, cssH], ratio, overridden = false) {
-  const want = [Math.round(cssW * ratio), Math.round(cssH * ratio)];
+  // At most 2 buffer pixels per CSS pixel, whatever the phone reports.
+  const want = [Math.round(cssW * Math.min(ratio, 2)), Math.round(cssH * Math.min(ratio, 2))];
   const st = await waitFor(`the ${label} frame`, (s) => s.view.frame.join() === want.join() && s);
   const canvas = await canvasSize();
   if (canvas.ratio !== ratio || canvas.buffer.join() !== want.join() || canvas.css.join() !== [cssW, cssH].join())
@@ -208,12 +225,16 @@ async function checkShape(label, [cssW, cssH], ratio, overridden = false) {
 async function pauseAndContinue(label) {
   await tapNode("GameLayer/footer/btn_pause", `the pause button (${label})`);
   const until = Date.now() + 8000;
-  while (!onScreen(await state(), "PauseLayer/dialog")) {
-    if (Date.now() > until) fail(`${label}: the pause button did not open the pause dialog`);
+  // The card may come up before the dialog or just after it; a tap meant for the dialog
+  // would close the card instead.
+  for (;;) {
     if (await page.evaluate(() => window.TilewendHost.cardShown())) {
       await tap(centre());
       await page.waitForFunction(() => !window.TilewendHost.cardShown(), null, { timeout: 5000 });
+      continue;
     }
+    if (onScreen(await state(), "PauseLayer/dialog")) break;
+    if (Date.now() > until) fail(`${label}: the pause button did not open the pause dialog`);
     await page.waitForTimeout(100);
   }
   await page.waitForTimeout(500); // the dialog pops in
@@ -222,17 +243,47 @@ async function pauseAndContinue(label) {
 }
 
 try {
-  // The game's data cannot be fetched: the page says so instead of loading forever.
-  await context.route("**/tilewend.data", (route) => route.abort());
-  await page.goto(url + "index.html?e2e");
-  await page.waitForFunction(() => /could not load/.test(document.getElementById("loading-text").textContent), null, { timeout: 20000 });
-  await context.unroute("**/tilewend.data");
-  logs.length = 0; // that page's error was the point
+  // A game file that cannot be fetched, is missing or arrives cut short: the page says so
+  // instead of loading forever or starting without its pictures.
+  const dataFile = fs.readFileSync(path.join(siteDir, "tilewend.data"));
+  for (const [what, file, answer, message] of [
+    ["a refused data file", "tilewend.data", (r) => r.abort(), /could not load/],
+    ["a refused program", "tilewend.wasm", (r) => r.abort(), /could not load \(tilewend\.wasm/],
+    ["a missing program script", "tilewend.js", (r) => r.fulfill({ status: 404, body: "" }), /could not load \(tilewend\.js/],
+    ["a data file cut short", "tilewend.data",
+      (r) => r.fulfill({ status: 200, contentType: "application/octet-stream", body: dataFile.subarray(0, dataFile.length >> 1) }),
+      new RegExp(`damaged \\(${dataFile.length >> 1} of ${dataFile.length} bytes`)],
+  ]) {
+    await context.route("**/" + file, answer);
+    await page.goto(url + "index.html?e2e");
+    await page.waitForFunction((re) => new RegExp(re).test(document.getElementById("loading-text").textContent),
+      message.source, { timeout: 20000 }).catch(async () => {
+      fail(`${what}: the page shows "${await page.textContent("#loading-text")}"`);
+    });
+    if (await page.evaluate(() => window.tilewendFirstFrameMs)) fail(`${what}: the game started anyway`);
+    await context.unroute("**/" + file);
+  }
+  logs.length = warnings.length = 0; // those pages' errors were the point
+  for (const k of Object.keys(server.sent)) delete server.sent[k];
 
   // A damaged saved value must not stop the game: it starts on the default instead.
   await page.evaluate((k) => localStorage.setItem(k, "i:not-a-number"), STORE + "user_data_rubies");
   await page.reload();
   figures.firstFrameMs = await loadGame("first visit");
+  // The game's own lines reach the console at its log level, not as warnings.
+  if (!logs.some((l) => /^AudioPlayer|^Web|^Renderer|^[A-Z][A-Za-z]+: /.test(l)))
+    fail("no line of the game reached the console: " + logs.slice(0, 5).join(" | "));
+  if (warnings.length) fail("the page warned: " + warnings.join(" | "));
+  // The offline cache is filled from what the visit fetched: no file of the game comes twice
+  // (icons aside: the browser's favicon and app-icon loaders fetch them on their own terms).
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(async () => (await caches.keys()).some((n) => n.startsWith("tilewend-")), null, { timeout: 20000 });
+  await page.waitForTimeout(500);
+  for (const [f, n] of Object.entries(server.sent)) {
+    const size = fs.statSync(path.join(siteDir, f.slice(1) || "index.html")).size;
+    if (n > size && !f.startsWith("/icons/")) fail(`the first visit fetched ${f} more than once (${n} bytes of ${size})`);
+  }
+  figures.firstVisitBytes = Object.values(server.sent).reduce((a, b) => a + b, 0);
   await page.waitForTimeout(300);
   await screenshot("home");
   figures.homeDrawCallsPerFrame = (await state()).drawCalls;

@@ -1,43 +1,150 @@
-// Starts the game on the page: the loading indicator, the program's settings and the
-// offline cache. tilewend.js (the compiled game) reads the Module object made here.
+// Starts the game on the page: the loading indicator, the game's three files, the program's
+// settings and the offline cache. tilewend.js (the compiled game) reads the Module object
+// made here.
+//
+// The page fetches the program (tilewend.wasm) and the game's files (tilewend.data) itself, at
+// once, so that every way of failing to get them ends in a message instead of a loading
+// indicator that never goes: a refused or missing file, a file cut short, a script that
+// cannot be fetched.
 (function () {
   "use strict";
   var loading = document.getElementById("loading");
   var bar = document.getElementById("loading-bar");
   var text = document.getElementById("loading-text");
+  var shown = false; // the first screen is up
+  var failed = false;
 
+  // The first reason wins: the errors that follow from it would only hide it.
   function fail(message) {
+    if (failed) return;
+    failed = true;
     loading.classList.remove("gone");
     loading.classList.add("failed");
     text.textContent = message;
   }
 
+  function loadFailed(what) {
+    fail("Tilewend could not load (" + what + "). Check the connection and reload.");
+  }
+
+  function progress(done, total) {
+    if (total > 0) bar.style.width = Math.min(100, Math.round(100 * done / total)) + "%";
+  }
+
+  function fetchOk(url) {
+    return fetch(url).then(function (r) {
+      if (!r.ok) throw new Error(url + " answered " + r.status);
+      return r;
+    }, function () {
+      throw new Error(url + " cannot be fetched");
+    });
+  }
+
+  // The whole body with the bar following it; the size is checked against the build's once
+  // the program says what it expects.
+  function readAll(response) {
+    var total = Number(response.headers.get("content-length")) || 0;
+    if (!response.body || !response.body.getReader) return response.arrayBuffer();
+    var reader = response.body.getReader();
+    var chunks = [], got = 0;
+    function pump() {
+      return reader.read().then(function (step) {
+        if (step.done) {
+          var out = new Uint8Array(got), at = 0;
+          chunks.forEach(function (c) { out.set(c, at); at += c.length; });
+          return out.buffer;
+        }
+        chunks.push(step.value);
+        got += step.value.length;
+        progress(got, total);
+        return pump();
+      });
+    }
+    return pump();
+  }
+
+  function compile(response) {
+    // Streaming compilation needs the server to name the type; otherwise from the bytes.
+    if (typeof WebAssembly.compileStreaming === "function") {
+      var copy = response.clone();
+      return WebAssembly.compileStreaming(response).catch(function () {
+        return copy.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+      });
+    }
+    return response.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+  }
+
+  var data = null;
+
   window.Module = {
     canvas: document.getElementById("canvas"),
-    // The preloader reports "Downloading data... (done/total)" while the game files arrive.
-    setStatus: function (status) {
-      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(status || "");
-      if (m && Number(m[2]) > 0) bar.style.width = Math.round(100 * m[1] / m[2]) + "%";
+    // The program asks for its files package by name and size; a package of another size
+    // is a cut-short download or another build's file, and is never unpacked.
+    getPreloadedPackage: function (name, size) {
+      var got = data ? data.byteLength : 0;
+      if (got !== size) {
+        fail("Tilewend's game files arrived damaged (" + got + " of " + size +
+             " bytes). Reload the page to fetch them again.");
+        throw new Error("tilewend.data has " + got + " bytes, the build has " + size);
+      }
+      var out = data;
+      data = null;
+      return out;
     },
+    instantiateWasm: function (imports, receive) {
+      program.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receive(instance, module);
+        });
+      }).catch(function (e) { loadFailed(e.message || String(e)); });
+      return {};
+    },
+    // The game calls this when its first screen is drawn.
     onFirstFrame: function () {
+      if (shown) return;
+      shown = true;
       window.tilewendFirstFrameMs = performance.now();
       bar.style.width = "100%";
       loading.classList.add("gone");
+      installOfflineCache();
     },
-    onAbort: function () { fail("Tilewend stopped. Reload the page to play again."); },
+    onAbort: function (what) {
+      if (shown) fail("Tilewend stopped. Reload the page to play again.");
+      else loadFailed(String(what || "the program stopped"));
+    },
     onStartFailed: fail,
+    // The game's own lines are notes, not warnings: both streams go to the console's log.
     print: function (line) { console.log(line); },
-    printErr: function (line) { console.warn(line); }
+    printErr: function (line) { console.log(line); }
   };
 
-  if (typeof WebAssembly !== "object") fail("This browser cannot run Tilewend (no WebAssembly).");
-  // A game file that cannot be fetched (no network and nothing cached yet) surfaces as an
-  // uncaught error before the first frame: say so instead of loading forever.
+  // Playwright, a phone on a desk: ?pixelratio=N draws at up to N device pixels per CSS pixel
+  // (by default 2: beyond that a phone pays fill rate for nothing the eye sees).
+  var ratio = /[?&]pixelratio=([0-9.]+)/.exec(location.search);
+  if (ratio && Number(ratio[1]) >= 1) Module.maxPixelRatio = Number(ratio[1]);
+
+  if (typeof WebAssembly !== "object") {
+    fail("This browser cannot run Tilewend (no WebAssembly).");
+    return;
+  }
+
+  // Before the first screen any uncaught error or rejection means the game will not come up.
   window.addEventListener("error", function (e) {
-    if (window.tilewendFirstFrameMs) return;
-    fail("Tilewend could not load (" + (e.message || "a file is missing") +
-         "). Check the connection and reload.");
+    if (!shown) loadFailed(e.message || "a file is missing");
   });
+  window.addEventListener("unhandledrejection", function (e) {
+    if (!shown) loadFailed((e.reason && e.reason.message) || String(e.reason));
+  });
+
+  var program = fetchOk("tilewend.wasm").then(compile);
+  program.catch(function (e) { loadFailed(e.message); });
+  fetchOk("tilewend.data").then(readAll).then(function (bytes) {
+    data = bytes;
+    var script = document.createElement("script");
+    script.src = "tilewend.js";
+    script.onerror = function () { loadFailed("tilewend.js cannot be fetched"); };
+    document.body.appendChild(script);
+  }).catch(function (e) { loadFailed(e.message); });
 
   // What the game shows, for tests and the curious: the named nodes with their places on the
   // canvas in CSS pixels, the board's cells, the last frames' work times.
@@ -46,13 +153,13 @@
     return JSON.parse(Module.UTF8ToString(Module._tw_web_state()));
   };
 
-  // Installs the offline cache after the first visit; served from file:// or without the
-  // feature, the game simply runs online.
-  if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
-    window.addEventListener("load", function () {
-      navigator.serviceWorker.register("sw.js").catch(function (e) {
-        console.warn("offline cache not installed: " + e);
-      });
+  // The offline cache is installed once the game is up: its worker then finds every file
+  // this visit fetched in the browser's cache instead of downloading them all again while
+  // they still arrive. Served from file:// or without the feature, the game simply runs online.
+  function installOfflineCache() {
+    if (!("serviceWorker" in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register("sw.js").catch(function (e) {
+      console.warn("offline cache not installed: " + e);
     });
   }
 })();

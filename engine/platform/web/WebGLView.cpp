@@ -10,13 +10,12 @@
 namespace tw {
 
 namespace {
-// Phones report pixel ratios of 3 and more; beyond this the drawing buffer costs fill rate
-// without a visible gain for art drawn at twice the design size.
-constexpr double kMaxPixelRatio = 3.0;
+constexpr double kHighestPixelRatio = 4.0;
 constexpr int kMaxBufferSide = 4096;
 } // namespace
 
-WebGLView* WebGLView::create(const std::string& title, const std::string& canvas) {
+WebGLView* WebGLView::create(const std::string& title, const std::string& canvas,
+                             double maxPixelRatio) {
     const GLContextAttrs wanted = GLView::getGLContextAttrs();
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
@@ -46,6 +45,8 @@ WebGLView* WebGLView::create(const std::string& title, const std::string& canvas
     view->_title = title;
     view->_canvas = canvas;
     view->_context = ctx;
+    view->_maxPixelRatio =
+        std::isfinite(maxPixelRatio) ? std::clamp(maxPixelRatio, 1.0, kHighestPixelRatio) : 2.0;
     view->_renderer.reset(renderer);
     renderer->setView(view);
     view->syncFrameSize();
@@ -89,7 +90,7 @@ bool WebGLView::syncFrameSize() {
         return false;
     // One ratio for both sides, so a buffer held to the size limit keeps the page's shape.
     const double ratio =
-        std::min({std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio),
+        std::min({std::clamp(emscripten_get_device_pixel_ratio(), 1.0, _maxPixelRatio),
                   kMaxBufferSide / cssW, kMaxBufferSide / cssH});
     const int w = std::clamp(int(std::lround(cssW * ratio)), 1, kMaxBufferSide);
     const int h = std::clamp(int(std::lround(cssH * ratio)), 1, kMaxBufferSide);

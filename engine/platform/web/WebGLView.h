@@ -12,13 +12,14 @@ namespace tw {
 class WebRenderer;
 
 // The view on a page's canvas. The frame size is the canvas's CSS size times the device pixel
-// ratio, so the game draws at the screen's own resolution; the view owns its WebGL context
-// and renderer.
+// ratio (held to a limit), so the game draws at the screen's own resolution; the view owns its
+// WebGL context and renderer.
 class WebGLView : public GLView {
   public:
-    // canvas: a CSS selector ("#canvas"). An autoreleased view, or null (logged) when the page
-    // has no WebGL.
-    static WebGLView* create(const std::string& title, const std::string& canvas);
+    // canvas: a CSS selector ("#canvas"); maxPixelRatio: the most drawing-buffer pixels per
+    // CSS pixel. An autoreleased view, or null (logged) when the page has no WebGL.
+    static WebGLView* create(const std::string& title, const std::string& canvas,
+                             double maxPixelRatio = 2.0);
     ~WebGLView() override;
 
     WebRenderer* getRenderer() const { return _renderer.get(); }
@@ -39,6 +40,7 @@ class WebGLView : public GLView {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
     std::unique_ptr<WebRenderer> _renderer;
     double _cssWidth = 0, _cssHeight = 0;
+    double _maxPixelRatio = 2.0;
 };
 
 } // namespace tw

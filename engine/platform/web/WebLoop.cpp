@@ -15,8 +15,8 @@
 #include <array>
 
 // clang-format off
-// Tells the page that the first frame is on screen (it drops its loading indicator and
-// notes the time).
+// Tells the page that the first screen is drawn (it drops its loading indicator, notes the
+// time and installs the offline cache).
 EM_JS(void, tw_web_first_frame, (), {
     if (typeof Module["onFirstFrame"] === "function") Module["onFirstFrame"]();
 });
@@ -190,6 +190,17 @@ struct WebRun {
     bool firstFrameShown = false;
 };
 
+void noteFirstScreen(WebRun& run, unsigned frames) {
+    if (frames == 0) return;
+    const bool ready = !run.options.firstScreenShown || run.options.firstScreenShown();
+    if (!ready && frames < kFirstScreenPatienceFrames) return;
+    if (!ready)
+        log("Web: the first screen did not come within %u frames; showing the game as it is",
+            kFirstScreenPatienceFrames);
+    run.firstFrameShown = true;
+    tw_web_first_frame();
+}
+
 void frame(void* arg) {
     auto* run = static_cast<WebRun*>(arg);
     Director* director = Director::getInstance();
@@ -205,10 +216,7 @@ void frame(void* arg) {
     const double start = emscripten_get_now();
     director->mainLoop(dt);
     g_work.add(emscripten_get_now() - start);
-    if (!run->firstFrameShown && director->getTotalFrames() > 0) {
-        run->firstFrameShown = true;
-        tw_web_first_frame();
-    }
+    if (!run->firstFrameShown) noteFirstScreen(*run, director->getTotalFrames());
 }
 
 } // namespace
@@ -226,7 +234,7 @@ int runWeb(Application& app, const WebOptions& options) {
     static WebRun run; // the loop outlives main()
     run.options = options;
     app.initGLContextAttrs();
-    run.view = WebGLView::create(options.title, options.canvas);
+    run.view = WebGLView::create(options.title, options.canvas, options.maxPixelRatio);
     if (!run.view) {
         tw_web_start_failed("This browser cannot draw the game (WebGL is off or missing).");
         return 1;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Types.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,17 @@ struct WebOptions {
     // with the view's policy, centred, with bars where the shapes differ.
     bool refitDesignOnResize = true;
     Size designBase{720, 1280};
+    // The drawing buffer has at most this many pixels per CSS pixel (phones report 3 and more;
+    // art drawn at twice the design size gains nothing visible beyond 2, and fill rate is what
+    // a phone lacks).
+    double maxPixelRatio = 2.0;
+    // True once the game's first real screen is drawn: the page then drops its loading
+    // indicator and notes the time. Unset: the first frame drawn. A game that never answers
+    // true is shown anyway after kFirstScreenPatienceFrames frames, with a log line.
+    std::function<bool()> firstScreenShown;
 };
+
+constexpr unsigned kFirstScreenPatienceFrames = 600;
 
 // Runs the browser program: makes the canvas view before launching the application (so the
 // game finds a view), then hands the frame loop to the browser (one frame per animation

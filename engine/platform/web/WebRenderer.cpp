@@ -123,6 +123,9 @@ bool WebRenderer::initGL() {
     glEnable(GL_BLEND);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    _maxTextureSide = side > 0 ? side : 2048; // a side every phone of the last decade takes
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -176,6 +179,15 @@ unsigned WebRenderer::textureFor(Texture2D* texture) {
     if (it != _textures.end() && it->second.version == texture->getVersion()) return it->second.id;
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     if (w <= 0 || h <= 0 || texture->getPixels().size() < size_t(w) * size_t(h) * 4) return 0;
+    // Checked here rather than by asking GL for its error afterwards: in a browser that
+    // question waits for the GPU process to finish the upload, every texture, every time.
+    if (w > _maxTextureSide || h > _maxTextureSide) {
+        if (!_refused.count(texture))
+            log("Renderer: a %dx%d texture is larger than this GPU takes (%d)", w, h,
+                _maxTextureSide);
+        _refused.insert(texture);
+        return 0;
+    }
     GLuint id = 0;
     if (it != _textures.end()) {
         id = it->second.id;
@@ -197,13 +209,6 @@ unsigned WebRenderer::textureFor(Texture2D* texture) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texture->getPixels().data());
     }
-    if (GLenum err = glGetError(); err != GL_NO_ERROR) {
-        log("Renderer: cannot upload a %dx%d texture (GL error 0x%x)", w, h, err);
-        glDeleteTextures(1, &id);
-        if (it != _textures.end()) _textures.erase(it);
-        texture->setHandle(nullptr);
-        return 0;
-    }
     _textures[texture] = Uploaded{id, texture->getVersion(), w, h};
     texture->setHandle(reinterpret_cast<void*>(uintptr_t(id)));
     return id;
@@ -211,6 +216,7 @@ unsigned WebRenderer::textureFor(Texture2D* texture) {
 
 void WebRenderer::forget(Texture2D* texture) {
     textureGone(texture);
+    _refused.erase(texture);
     auto it = _textures.find(texture);
     if (it == _textures.end()) return;
     glDeleteTextures(1, &it->second.id);

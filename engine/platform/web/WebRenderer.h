@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tw {
@@ -56,6 +57,8 @@ class WebRenderer : public BatchRenderer {
     int _frameLoc = -1;
 
     std::unordered_map<Texture2D*, Uploaded> _textures;
+    std::unordered_set<const Texture2D*> _refused; // too large: said once
+    int _maxTextureSide = 2048;
     bool _lost = false;
 };
 
