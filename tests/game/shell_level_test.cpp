@@ -118,7 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLevel{"moves_not_array.json", "\"moves\""},
         BrokenLevel{"two_starts.json", "exactly one start tile and exactly one goal tile"},
         BrokenLevel{"no_goal.json", "exactly one start tile and exactly one goal tile"},
-        BrokenLevel{"level_not_object.json", "not an object"}));
+        BrokenLevel{"level_not_object.json", "not an object"}),
+    [](const ::testing::TestParamInfo<BrokenLevel>& info) {
+        const std::string file = info.param.file;
+        return file.substr(0, file.find('.'));
+    });
 
 // A million broken records must not print a million lines: the first few are named, the
 // rest counted once, and every one keeps its slot.
