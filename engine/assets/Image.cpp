@@ -58,7 +58,8 @@ bool decode(const uint8_t* bytes, size_t size, std::vector<uint8_t>& rgba, int& 
     int channels = 0;
     if (stbi_info_from_memory(bytes, int(size), &width, &height, &channels) &&
         size_t(width) * size_t(height) > kMaxPixels) {
-        error = "picture too large (" + std::to_string(width) + " x " + std::to_string(height) + ")";
+        error =
+            "picture too large (" + std::to_string(width) + " x " + std::to_string(height) + ")";
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
@@ -70,6 +71,29 @@ bool decode(const uint8_t* bytes, size_t size, std::vector<uint8_t>& rgba, int& 
     }
     rgba.assign(pixels, pixels + size_t(width) * size_t(height) * 4);
     stbi_image_free(pixels);
+    return true;
+}
+
+bool halve(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out) {
+    if (!rgba || width < 2 || height < 2 || width % 2 || height % 2) return false;
+    const int w = width / 2, h = height / 2;
+    out.resize(size_t(w) * size_t(h) * 4);
+    const size_t stride = size_t(width) * 4;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* top = rgba + size_t(y) * 2 * stride;
+        const uint8_t* bottom = top + stride;
+        uint8_t* dst = out.data() + size_t(y) * w * 4;
+        for (int x = 0; x < w; ++x, top += 8, bottom += 8, dst += 4) {
+            const unsigned a0 = top[3], a1 = top[7], a2 = bottom[3], a3 = bottom[7];
+            const unsigned alpha = a0 + a1 + a2 + a3;
+            for (int c = 0; c < 3; ++c) {
+                const unsigned sum =
+                    top[c] * a0 + top[4 + c] * a1 + bottom[c] * a2 + bottom[4 + c] * a3;
+                dst[c] = uint8_t(alpha ? (sum + alpha / 2) / alpha : 0);
+            }
+            dst[3] = uint8_t((alpha + 2) / 4);
+        }
+    }
     return true;
 }
 

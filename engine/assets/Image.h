@@ -16,6 +16,12 @@ constexpr size_t kMaxPixels = size_t(64) << 20;
 bool decode(const uint8_t* bytes, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
             std::string& error);
 
+// The picture at half its width and height (both even): each pixel the mean of a 2 x 2 block,
+// colours weighted by their alpha so that transparent neighbours lend no colour to an edge.
+// For a window that shows fewer pixels than the art has: the same look, a quarter of the
+// memory.
+bool halve(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out);
+
 // Writes RGBA rows (top row first) as a PNG file.
 bool writePng(const std::string& path, const uint8_t* rgba, int width, int height);
 

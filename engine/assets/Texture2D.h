@@ -31,6 +31,8 @@ class Texture2D : public Ref {
     const std::vector<uint8_t>& getPixels() const;
     // Whether the pixels are in memory now (for the renderers' and the tests' benefit).
     bool hasPixelsInMemory() const { return !_pixels.empty(); }
+    // Read from a picture file (art drawn at the content scale), not made in memory.
+    bool isFromFile() const { return !_sourceFile.empty(); }
     // Platform handle, owned by the renderer's texture registry.
     void* getHandle() const { return _handle; }
     void setHandle(void* h) { _handle = h; }

@@ -32,6 +32,11 @@ BatchRenderer::PixelRect BatchRenderer::clipToPixels(const Rect& rect) const {
     return r;
 }
 
+float BatchRenderer::pixelsPerUnit() const {
+    const Mapping m = mapping();
+    return std::max(m.sx, m.sy);
+}
+
 BatchRenderer::PixelRect BatchRenderer::viewportPixels() const {
     if (!_view) return PixelRect{0, 0, _frameW, _frameH};
     const Rect vp = _view->getViewportRect();

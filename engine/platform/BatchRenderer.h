@@ -62,6 +62,8 @@ class BatchRenderer : public Renderer {
     void flush();
     // The design area in frame pixels (the whole frame without a view), to clear.
     PixelRect viewportPixels() const;
+    // Frame pixels per design unit, the larger of the two directions.
+    float pixelsPerUnit() const;
     // A texture about to die: the pending run must not outlive it.
     void textureGone(Texture2D* texture);
     // While suspended (no GPU context) draws and clips are dropped.

@@ -81,12 +81,15 @@ TEST(Sheets, FramesLieApartInsideTheirTexture) {
             const auto& [name, r] = all[i];
             EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= png.w && r.y + r.h <= png.h)
                 << name << " leaves the texture";
+            // A sheet uploaded at half size must not mix two frames in one pixel.
+            EXPECT_TRUE(r.x % 2 == 0 && r.y % 2 == 0 && r.w % 2 == 0 && r.h % 2 == 0)
+                << name << " is not on even pixels";
             const auto src = sheet.sourceSizes.find(name);
             ASSERT_NE(src, sheet.sourceSizes.end()) << name;
             EXPECT_TRUE(src->second.w == r.w && src->second.h == r.h) << name;
             for (size_t j = i + 1; j < all.size(); ++j)
-                EXPECT_FALSE(overlap(r, all[j].second, 2))
-                    << name << " and " << all[j].first << " are closer than 2 pixels";
+                EXPECT_FALSE(overlap(r, all[j].second, 4))
+                    << name << " and " << all[j].first << " are closer than 4 pixels";
         }
     }
 }

@@ -59,7 +59,8 @@ Bytes testPixels(int w, int h, int channels) {
     for (size_t i = 0; i < px.size(); ++i) {
         seed = seed * 1103515245u + 12345u;
         const size_t x = (i / channels) % w, y = i / channels / w;
-        px[i] = (x + y) % 7 == 0 ? uint8_t(seed >> 24) : uint8_t(x * 9 + y * 23 + i % channels * 80);
+        px[i] =
+            (x + y) % 7 == 0 ? uint8_t(seed >> 24) : uint8_t(x * 9 + y * 23 + i % channels * 80);
     }
     return px;
 }
@@ -85,7 +86,11 @@ Bytes encode(const Bytes& px, int w, int h, int channels, const Encoding& e) {
             const int a = i >= size_t(channels) ? cur[i - channels] : 0;
             const int b = up[i];
             const int c = i >= size_t(channels) ? up[i - channels] : 0;
-            const int pred = f == 1 ? a : f == 2 ? b : f == 3 ? (a + b) / 2 : f == 4 ? paeth(a, b, c) : 0;
+            const int pred = f == 1   ? a
+                             : f == 2 ? b
+                             : f == 3 ? (a + b) / 2
+                             : f == 4 ? paeth(a, b, c)
+                                      : 0;
             raw.push_back(uint8_t(cur[i] - pred));
         }
     }
@@ -329,6 +334,34 @@ TEST(TextureCachePrefetch, DecodedAheadMatchesAndFaultsAreReportedOnUse) {
     cache->removeTextureForKey("absent.png");
     files->setDefaultResourceRootPath(savedRoot);
     fs::remove_all(root);
+}
+
+TEST(ImageHalve, AveragesBlocksWeightingColourByAlpha) {
+    struct Case {
+        const char* what;
+        Bytes in; // 2 x 2
+        Bytes out;
+    };
+    const Case cases[] = {
+        {"one colour", Bytes(16, 100), {100, 100, 100, 100}},
+        {"mean of four",
+         {0, 0, 0, 255, 100, 0, 0, 255, 0, 200, 0, 255, 0, 0, 40, 255},
+         {25, 50, 10, 255}},
+        // A transparent neighbour's colour must not tint the edge.
+        {"transparent neighbours",
+         {255, 0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0},
+         {255, 0, 0, 64}},
+        {"all transparent", Bytes(16, 0), {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes out;
+        ASSERT_TRUE(image::halve(c.in.data(), 2, 2, out));
+        EXPECT_EQ(out, c.out);
+    }
+    Bytes out;
+    EXPECT_FALSE(image::halve(Bytes(12 * 2, 0).data(), 3, 2, out)); // odd width
+    EXPECT_FALSE(image::halve(Bytes(4, 0).data(), 1, 1, out));
 }
 
 // Once the renderer holds a sheet, the texture lets its pixels go and reads the file again

@@ -1,7 +1,9 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 
+#include "engine/assets/Image.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -116,11 +118,25 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     SDL_RenderFillRect(_renderer, &r);
 }
 
+// Art is drawn at the content scale (two pixels per design unit). Where a unit covers one
+// frame pixel or less (the headless runner at phone size, a desktop window that is not HiDPI)
+// half of that resolution is all the screen can show: such a sheet goes up at half size, with
+// a quarter of the memory and a better-filtered picture than the full one squeezed.
+bool SdlRenderer::uploadsAtHalfSize(const Texture2D* texture) const {
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float perUnit = pixelsPerUnit();
+    return texture->isFromFile() && texture->getPixelsWide() % 2 == 0 &&
+           texture->getPixelsHigh() % 2 == 0 && perUnit > 0 && scale / perUnit >= 2 - 1e-3f;
+}
+
 SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
     auto it = _textures.find(texture);
-    if (it != _textures.end() && it->second.version == texture->getVersion())
+    const bool half = uploadsAtHalfSize(texture);
+    if (it != _textures.end() && it->second.version == texture->getVersion() &&
+        it->second.half == half)
         return it->second.texture;
-    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    const int w = texture->getPixelsWide() / (half ? 2 : 1);
+    const int h = texture->getPixelsHigh() / (half ? 2 : 1);
     SDL_Texture* sdlTex = nullptr;
     if (it != _textures.end() && it->second.w == w && it->second.h == h) {
         sdlTex = it->second.texture;
@@ -136,13 +152,16 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
         SDL_SetTextureScaleMode(sdlTex, SDL_ScaleModeLinear);
     }
     const std::vector<uint8_t>& pixels = texture->getPixels();
-    if (pixels.size() < size_t(w) * size_t(h) * 4) {
+    const size_t full = size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4;
+    std::vector<uint8_t> halved;
+    if (pixels.size() < full || (half && !image::halve(pixels.data(), texture->getPixelsWide(),
+                                                       texture->getPixelsHigh(), halved))) {
         SDL_DestroyTexture(sdlTex);
         if (it != _textures.end()) _textures.erase(it);
         return nullptr;
     }
-    SDL_UpdateTexture(sdlTex, nullptr, pixels.data(), w * 4);
-    _textures[texture] = Uploaded{sdlTex, texture->getVersion(), w, h};
+    SDL_UpdateTexture(sdlTex, nullptr, half ? halved.data() : pixels.data(), w * 4);
+    _textures[texture] = Uploaded{sdlTex, texture->getVersion(), w, h, half};
     texture->setHandle(sdlTex);
     texture->uploaded();
     return sdlTex;

@@ -37,6 +37,7 @@ class SdlRenderer : public BatchRenderer {
 
   private:
     SdlRenderer() = default;
+    bool uploadsAtHalfSize(const Texture2D* texture) const;
     SDL_Texture* textureFor(Texture2D* texture);
     void forget(Texture2D* texture);
     bool splitMirrored(const std::vector<PixelVertex>& vertices,
@@ -51,7 +52,8 @@ class SdlRenderer : public BatchRenderer {
     struct Uploaded {
         SDL_Texture* texture;
         unsigned version;
-        int w, h;
+        int w, h; // of the SDL texture
+        bool half;
     };
     std::unordered_map<Texture2D*, Uploaded> _textures;
 };

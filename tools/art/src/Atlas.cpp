@@ -41,9 +41,10 @@ bool tryPack(int w, int h, std::vector<stbrp_rect>& rects) {
     return stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size())) == 1;
 }
 
-// Copies each frame's outermost pixels one pixel out into its padding, so a sprite that is
+// Copies each frame's outermost pixels out into its half of the padding, so a sprite that is
 // filtered or stretched samples its own edge colour there instead of fading into the gap.
-// Each frame owns only the first padding pixel on each side, so neighbours never touch.
+// Frames sit at even pixels with even sizes and each owns an even share of the gap, so a
+// renderer that halves a sheet (two pixels into one) never mixes two frames in one pixel.
 void extrudeEdges(cairo_surface_t* image, const Placed& p) {
     uint32_t* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
     const int stride = cairo_image_surface_get_stride(image) / 4;
@@ -51,14 +52,17 @@ void extrudeEdges(cairo_surface_t* image, const Placed& p) {
     auto px = [&](int x, int y) -> uint32_t& {
         return data[static_cast<ptrdiff_t>(y) * stride + x];
     };
-    for (int y = p.y; y < p.y + p.h; ++y) {
-        if (p.x > 0) px(p.x - 1, y) = px(p.x, y);
-        if (p.x + p.w < W) px(p.x + p.w, y) = px(p.x + p.w - 1, y);
-    }
-    for (int x = std::max(p.x - 1, 0); x < std::min(p.x + p.w + 1, W); ++x) {
-        if (p.y > 0) px(x, p.y - 1) = px(x, p.y);
-        if (p.y + p.h < H) px(x, p.y + p.h) = px(x, p.y + p.h - 1);
-    }
+    constexpr int kOwn = kPadding / 2;
+    for (int y = p.y; y < p.y + p.h; ++y)
+        for (int k = 1; k <= kOwn; ++k) {
+            if (p.x - k >= 0) px(p.x - k, y) = px(p.x, y);
+            if (p.x + p.w - 1 + k < W) px(p.x + p.w - 1 + k, y) = px(p.x + p.w - 1, y);
+        }
+    for (int x = std::max(p.x - kOwn, 0); x < std::min(p.x + p.w + kOwn, W); ++x)
+        for (int k = 1; k <= kOwn; ++k) {
+            if (p.y - k >= 0) px(x, p.y - k) = px(x, p.y);
+            if (p.y + p.h - 1 + k < H) px(x, p.y + p.h - 1 + k) = px(x, p.y + p.h - 1);
+        }
     cairo_surface_mark_dirty(image);
 }
 

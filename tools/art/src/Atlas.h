@@ -9,7 +9,7 @@
 
 namespace art {
 
-inline constexpr int kPadding = 2; // pixels between frames, against bleeding
+inline constexpr int kPadding = 4; // pixels between frames, against bleeding (even)
 // The largest sheet side: every phone's GPU takes 2048, and a smaller sheet decodes sooner.
 inline constexpr int kMaxSheetSide = 2048;
 

@@ -1,0 +1,91 @@
+// A window that shows one pixel per design unit or fewer gets the sheets at half their size
+// (the art has two pixels per unit); a denser window gets them whole. The picture on screen is
+// the same either way, within rounding.
+#include "draw_support.h"
+
+#include "engine/platform/GLView.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+using namespace tw;
+using drawtest::DrawTest;
+
+namespace {
+
+// 64 x 32 pixels: left half red, right half a blue that fades out to the right.
+std::vector<uint8_t> sheetPixels() {
+    const int w = 64, h = 32;
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+            const bool left = x < w / 2;
+            p[0] = left ? 255 : 0, p[1] = 0, p[2] = left ? 0 : 255;
+            p[3] = left ? 255 : uint8_t(255 - (x - w / 2) * 8);
+        }
+    return rgba;
+}
+
+struct Drawn {
+    int textureW = 0, textureH = 0;
+    std::vector<uint8_t> frame;
+    int w = 0, h = 0;
+};
+
+// The sheet drawn at its natural size in the middle of a 100 x 60 design area shown on a
+// frame of `pixelsPerUnit` times that.
+Drawn drawAt(const std::string& file, int pixelsPerUnit) {
+    HeadlessHost host(100 * pixelsPerUnit, 60 * pixelsPerUnit);
+    host.getView()->setDesignResolutionSize(100, 60, ResolutionPolicy::SHOW_ALL);
+    Scene* scene = Scene::create();
+    Sprite* sprite = Sprite::create(file);
+    sprite->setPosition(50, 30);
+    scene->addChild(sprite);
+    Director::getInstance()->runWithScene(scene);
+    host.step(1);
+    Drawn d;
+    auto* texture =
+        static_cast<SDL_Texture*>(TextureCache::getInstance()->addImage(file)->getHandle());
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &d.textureW, &d.textureH);
+    host.readPixels(d.frame, d.w, d.h);
+    Director::getInstance()->reset();
+    TextureCache::getInstance()->removeAllTextures();
+    return d;
+}
+
+class Density : public DrawTest {};
+
+TEST_F(Density, SheetsGoUpAtHalfSizeWhereAUnitIsOnePixel) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "tw_density_sheet.png").string();
+    const std::vector<uint8_t> px = sheetPixels();
+    ASSERT_TRUE(image::writePng(file, px.data(), 64, 32));
+
+    const Drawn small = drawAt(file, 1), large = drawAt(file, 2);
+    EXPECT_EQ(small.textureW, 32);
+    EXPECT_EQ(small.textureH, 16);
+    EXPECT_EQ(large.textureW, 64);
+    EXPECT_EQ(large.textureH, 32);
+
+    // The 1x frame against the 2x frame averaged down: the same picture.
+    ASSERT_EQ(small.w * 2, large.w);
+    std::vector<uint8_t> reduced;
+    ASSERT_TRUE(image::halve(large.frame.data(), large.w, large.h, reduced));
+    int worst = 0;
+    for (size_t i = 0; i < reduced.size(); ++i)
+        worst = std::max(worst, std::abs(int(reduced[i]) - int(small.frame[i])));
+    EXPECT_LE(worst, 40);
+    // Its middle row, left quarter of the sprite: red, not a blend with the transparent side.
+    const uint8_t* red = &small.frame[(size_t(30) * small.w + 50 - 10) * 4];
+    EXPECT_GT(red[0], 200);
+    EXPECT_LT(red[2], 40);
+    std::filesystem::remove(file);
+}
+
+} // namespace
