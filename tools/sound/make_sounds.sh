@@ -297,7 +297,9 @@ make_music() {
   "${SOX[@]}" "$work/ms.wav" "${FLOAT[@]}" "$work/tail.wav" trim "$LOOP_LEN"
   mix "$work/loop.wav" "$work/body.wav" "$work/tail.wav"
   "${SOX[@]}" "$work/loop.wav" -b 16 "$work/background_1.wav" trim 0 "$LOOP_LEN" highpass 25 gain -n -15
-  encode background_1 "$work/background_1.wav" -m j -b 112
+  # 48 kbit/s joint stereo: soft pads and a pluck lose nothing a phone speaker or headphones
+  # would give back at more, and the loop costs 0.3 MB instead of 0.7.
+  encode background_1 "$work/background_1.wav" -m j -b 48 --resample 44.1
 }
 
 make_button
