@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
                 *std::min_element(empty.begin(), empty.end()));
     std::printf("tilewend, first home frame:      %8.1f ms (min %.1f)\n", median(game),
                 *std::min_element(game.begin(), game.end()));
-    std::printf("start-up cost of the game:       %+8.1f ms (goal: under +100 ms)\n",
+    std::printf("start-up cost of the game:       %+8.1f ms (goal: under +30 ms)\n",
                 median(game) - median(empty));
     return 0;
 }

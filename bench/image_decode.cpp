@@ -1,6 +1,8 @@
-// Decoding the shipped sprite sheets: the engine's decoder (the quick path for plain RGBA
-// PNGs) beside stb_image, the general decoder it falls back to, in the same run. The sheets
-// are the largest part of the work before the first frame.
+// Decoding the shipped sprite sheets: the engine's decoder (the quick path for 8-bit RGBA, RGB
+// and palette PNGs) beside stb_image, the general decoder it falls back to, in the same run.
+// The sheets are the largest part of the work before the first frame; the home screen waits
+// for the first two. Also the halving a small window's upload adds, beside a plain copy of
+// the same pixels.
 #include "engine/assets/Image.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +18,9 @@
 
 namespace {
 
-const char* const kSheets[] = {"ui/all_image.png", "tile/TilePlist.png", "guide/GuidePlist.png"};
+const char* const kSheets[] = {"ui/all_image.png", "ui/backdrop.png", "tile/TilePlist.png",
+                               "guide/GuidePlist.png", "ui/all_image_2.png"};
+constexpr int kLast = int(sizeof kSheets / sizeof kSheets[0]) - 1;
 
 std::vector<uint8_t> readSheet(int index) {
     std::vector<uint8_t> bytes;
@@ -61,8 +65,44 @@ void BM_StbDecode(benchmark::State& state) {
     }
 }
 
+bool decodeSheet(int index, std::vector<uint8_t>& rgba, int& w, int& h) {
+    const std::vector<uint8_t> bytes = readSheet(index);
+    std::string error;
+    return tw::image::decode(bytes.data(), bytes.size(), rgba, w, h, error);
+}
+
+void BM_Halve(benchmark::State& state) {
+    std::vector<uint8_t> rgba, out;
+    int w = 0, h = 0;
+    state.SetLabel(kSheets[state.range(0)]);
+    if (!decodeSheet(int(state.range(0)), rgba, w, h)) {
+        state.SkipWithError("cannot decode the sheet");
+        return;
+    }
+    for (auto _ : state) {
+        tw::image::halve(rgba.data(), w, h, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void BM_CopyForComparison(benchmark::State& state) {
+    std::vector<uint8_t> rgba, out;
+    int w = 0, h = 0;
+    state.SetLabel(kSheets[state.range(0)]);
+    if (!decodeSheet(int(state.range(0)), rgba, w, h)) {
+        state.SkipWithError("cannot decode the sheet");
+        return;
+    }
+    for (auto _ : state) {
+        out = rgba;
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
 } // namespace
 
-BENCHMARK(BM_EngineDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StbDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineDecode)->DenseRange(0, kLast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StbDecode)->DenseRange(0, kLast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Halve)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyForComparison)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include "engine/assets/PngReader.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -74,24 +75,39 @@ bool decode(const uint8_t* bytes, size_t size, std::vector<uint8_t>& rgba, int& 
     return true;
 }
 
+namespace {
+// 2^24 / n, rounded, for every sum of four alphas: a multiply instead of a divide per channel.
+const std::array<uint32_t, 4 * 255 + 1>& alphaReciprocals() {
+    static const auto table = [] {
+        std::array<uint32_t, 4 * 255 + 1> t{};
+        for (size_t n = 1; n < t.size(); ++n)
+            t[n] = uint32_t(((uint64_t(1) << 24) + n / 2) / n);
+        return t;
+    }();
+    return table;
+}
+} // namespace
+
 bool halve(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out) {
     if (!rgba || width < 2 || height < 2 || width % 2 || height % 2) return false;
     const int w = width / 2, h = height / 2;
     out.resize(size_t(w) * size_t(h) * 4);
     const size_t stride = size_t(width) * 4;
+    const auto& reciprocal = alphaReciprocals();
     for (int y = 0; y < h; ++y) {
         const uint8_t* top = rgba + size_t(y) * 2 * stride;
         const uint8_t* bottom = top + stride;
         uint8_t* dst = out.data() + size_t(y) * w * 4;
         for (int x = 0; x < w; ++x, top += 8, bottom += 8, dst += 4) {
-            const unsigned a0 = top[3], a1 = top[7], a2 = bottom[3], a3 = bottom[7];
-            const unsigned alpha = a0 + a1 + a2 + a3;
+            const uint32_t a0 = top[3], a1 = top[7], a2 = bottom[3], a3 = bottom[7];
+            const uint32_t alpha = a0 + a1 + a2 + a3;
+            const uint64_t r = reciprocal[alpha];
             for (int c = 0; c < 3; ++c) {
-                const unsigned sum =
+                const uint32_t sum =
                     top[c] * a0 + top[4 + c] * a1 + bottom[c] * a2 + bottom[4 + c] * a3;
-                dst[c] = uint8_t(alpha ? (sum + alpha / 2) / alpha : 0);
+                dst[c] = uint8_t((sum * r + (uint64_t(1) << 23)) >> 24);
             }
-            dst[3] = uint8_t((alpha + 2) / 4);
+            dst[3] = uint8_t((alpha + 2) >> 2);
         }
     }
     return true;
