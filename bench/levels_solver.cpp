@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -103,8 +104,8 @@ uint64_t sum(const std::vector<uint64_t>& v) {
 
 // Runs project and plain alternately; each returns the states it handled. Prints both medians
 // in states per second and their ratio.
-void compare(const char* what, int runs, const std::function<uint64_t()>& project,
-             const std::function<uint64_t()>& plain) {
+void compare(const char* what, const char* plainName, int runs,
+             const std::function<uint64_t()>& project, const std::function<uint64_t()>& plain) {
     std::vector<double> a, b;
     for (int k = 0; k < runs; ++k) {
         auto t0 = std::chrono::steady_clock::now();
@@ -115,11 +116,67 @@ void compare(const char* what, int runs, const std::function<uint64_t()>& projec
         b.push_back(nb / seconds(t0));
     }
     const double ma = median(a), mb = median(b);
-    std::printf("%s: project %.3g states/s, plain unordered_set %.3g states/s, ratio %.1fx "
+    std::printf("%s: project %.3g states/s, plain %s %.3g states/s, ratio %.1fx "
                 "(medians of %d interleaved runs; ratios %.1f..%.1fx)\n",
-                what, ma, mb, ma / mb, runs, *std::min_element(a.begin(), a.end()) / mb,
+                what, ma, plainName, mb, ma / mb, runs, *std::min_element(a.begin(), a.end()) / mb,
                 *std::max_element(a.begin(), a.end()) / mb);
     std::fflush(stdout);
+}
+
+// A component graded as one writes it: discovery into a std::unordered_map from board to
+// number, then breadth-first backward from the complete boards through the same map.
+size_t plainGrade(uint64_t seed, const lv::TrackRules& rules, std::vector<uint8_t>& dist) {
+    std::unordered_map<uint64_t, uint32_t> index{{seed, 0}};
+    std::vector<uint64_t> boards{seed};
+    for (size_t k = 0; k < boards.size(); ++k)
+        lv::forEachSlide(boards[k], rules.fixedBits, [&](uint64_t n, lv::Slide) {
+            if (index.emplace(n, static_cast<uint32_t>(boards.size())).second) boards.push_back(n);
+        });
+    dist.assign(boards.size(), 255);
+    std::vector<uint32_t> queue;
+    for (uint32_t k = 0; k < boards.size(); ++k)
+        if (rules.isComplete(boards[k])) dist[k] = 0, queue.push_back(k);
+    for (size_t q = 0; q < queue.size(); ++q) {
+        const int d = dist[queue[q]];
+        lv::forEachSlide(boards[queue[q]], rules.fixedBits, [&](uint64_t n, lv::Slide) {
+            const uint32_t j = index.at(n);
+            if (dist[j] == 255 && d < 254)
+                dist[j] = static_cast<uint8_t>(d + 1), queue.push_back(j);
+        });
+    }
+    return boards.size();
+}
+
+// Every fourth level of the last hundred, each graded from its start over its whole component.
+bool gradeBenchmark(int runs) {
+    static lv::Component comp;
+    std::vector<uint8_t> dist;
+    auto all = [&](bool project) {
+        uint64_t total = 0;
+        for (int k = 250; k < lv::kLevelCount; k += 4) {
+            const lv::Level& level = levels().levels[k];
+            if (project) {
+                lv::gradeComponent(lv::packBoard(level), lv::levelRules(level), 1u << 24, comp);
+                total += comp.boards.size();
+            } else {
+                total += plainGrade(lv::packBoard(level), lv::levelRules(level), dist);
+            }
+        }
+        return total;
+    };
+    for (int k = 250; k < lv::kLevelCount; k += 4) {
+        const lv::Level& level = levels().levels[k];
+        if (!lv::gradeComponent(lv::packBoard(level), lv::levelRules(level), 1u << 24, comp) ||
+            plainGrade(lv::packBoard(level), lv::levelRules(level), dist) != comp.boards.size() ||
+            dist != comp.dist) {
+            std::printf("grading of level %d differs between the searches\n", k + 1);
+            return false;
+        }
+    }
+    compare(
+        "component grading, 25 late levels", "unordered_map", runs, [&] { return all(true); },
+        [&] { return all(false); });
+    return true;
 }
 
 bool fifteenBenchmark(int runs, int depth) {
@@ -134,7 +191,7 @@ bool fifteenBenchmark(int runs, int depth) {
     char what[64];
     std::snprintf(what, sizeof what, "fifteen puzzle layers, depth %d", depth);
     compare(
-        what, runs, [&] { return sum(lv::layerCounts({start}, 0, depth)); },
+        what, "unordered_set", runs, [&] { return sum(lv::layerCounts({start}, 0, depth)); },
         [&] { return sum(plainLayerCounts(start, depth)); });
     return true;
 }
@@ -161,7 +218,7 @@ bool levelBenchmark(int runs) {
         }
     }
     compare(
-        "level proofs, ten late levels", runs, [&] { return all(packedSolve); },
+        "level proofs, ten late levels", "unordered_set", runs, [&] { return all(packedSolve); },
         [&] { return all(plainSolve); });
     return true;
 }
@@ -201,7 +258,7 @@ int main(int argc, char** argv) {
     }
     // Level proofs first: the fifteen puzzle leaves a large freed heap behind, which the plain
     // search would then reuse without page faults.
-    if (!levelBenchmark(runs) || !fifteenBenchmark(runs, depth)) return 1;
+    if (!levelBenchmark(runs) || !gradeBenchmark(runs) || !fifteenBenchmark(runs, depth)) return 1;
     if (files) fileBenchmark();
     return 0;
 }

@@ -107,14 +107,30 @@ class FlatMap64 {
         old_.swap(slots_);
         // Growing by four halves the rehashing of a search that ends up large.
         setCapacity(oldCap * 4);
-        Slot* table = slots_.data();
-        for (const Slot* e = old_.data(); e != old_.data() + oldCap; ++e) {
-            if (e->key == kFree) continue;
-            size_t h = slot(e->key);
-            while (table[h].key != kFree)
-                h = (h + 1) & mask_;
-            table[h] = *e;
+        // Moved in batches whose new slots are prefetched first, as the searches insert.
+        constexpr size_t kBatch = 64;
+        size_t at[kBatch];
+        const Slot* from[kBatch];
+        const Slot* e = old_.data();
+        const Slot* const end = e + oldCap;
+        while (e != end) {
+            size_t n = 0;
+            for (; e != end && n < kBatch; ++e) {
+                if (e->key == kFree) continue;
+                at[n] = slot(e->key);
+                prefetch(at[n]);
+                from[n++] = e;
+            }
+            for (size_t k = 0; k < n; ++k)
+                place(at[k], *from[k]);
         }
+    }
+
+    void place(size_t h, const Slot& e) {
+        Slot* table = slots_.data();
+        while (table[h].key != kFree)
+            h = (h + 1) & mask_;
+        table[h] = e;
     }
 
     HugeBuffer<Slot> slots_, old_;
