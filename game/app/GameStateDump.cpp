@@ -3,7 +3,9 @@
 #include "engine/base/StateProviders.h"
 #include "game/app/BRIXBaseScene.h"
 #include "game/app/XRGameMgr.h"
+#include "engine/ui/Text.h"
 #include "game/board/AMove.h"
+#include "game/board/LessonHand.h"
 #include "game/board/TileMatrix.h"
 #include "game/board/TileSprite.h"
 #include "game/screens/GameLayer.h"
@@ -92,6 +94,33 @@ void writeBoard(Writer& w, const TileMatrix* board) {
     w.EndObject();
 }
 
+// The first levels' teaching: the gesture (null when none is shown) and the line.
+void writeLesson(Writer& w, const GameLayer* game) {
+    w.Key("lesson");
+    w.StartObject();
+    w.Key("hand");
+    const LessonHand* hand = game ? game->getLessonHand() : nullptr;
+    if (hand) {
+        w.StartObject();
+        w.Key("strength");
+        w.Double(double(hand->getStrength()));
+        w.Key("fadingOut");
+        w.Bool(hand->isFadingOut());
+        w.EndObject();
+    } else {
+        w.Null();
+    }
+    w.Key("line");
+    const auto* line = game ? dynamic_cast<const tw::ui::Text*>(game->getLessonLine()) : nullptr;
+    if (line && line->isVisible())
+        w.String(line->getString().c_str());
+    else
+        w.Null();
+    w.Key("done");
+    w.Bool(XRDataUser::isLessonDone());
+    w.EndObject();
+}
+
 void writeLevel(Writer& w, const GameLayer* game) {
     w.Key("world");
     w.Int(game ? game->getCurGameStage() : 0);
@@ -104,6 +133,7 @@ void writeLevel(Writer& w, const GameLayer* game) {
     w.Key("starNum");
     w.Int(game ? game->getStarNum() : 0);
     writeBoard(w, game ? game->getTileMatrix() : nullptr);
+    writeLesson(w, game);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "game/app/XRGameEvCenter.h"
 #include "game/app/XRGameMgr.h"
+#include "game/board/LessonHand.h"
 #include "game/board/TileMatrix.h"
 #include "game/host/AdLayer.h"
 #include "game/level/BRIXLvData.h"
@@ -87,6 +88,7 @@ void GameLayer::layoutToWindow() {
     if (header)
         header->setScale(screen::headerScale(header->getContentSize().width, screen::winSize()));
     fit.apply(rootNode);
+    placeLessonLine();
 }
 
 // The price on the hint button is what the next press costs: nothing while the overlay is
@@ -129,6 +131,7 @@ void GameLayer::holdBoard(bool held) {
 }
 
 void GameLayer::setBoard(TileMatrix* board) {
+    lessonHand = nullptr; // it lives and goes with the board
     if (tileMatrix) {
         if (tileMatrix->getParent()) tileMatrix->removeFromParent();
         tileMatrix->release();
@@ -163,6 +166,7 @@ void GameLayer::createLevel(int id) {
     for (Node* icon : starIcons)
         screen::setVisible(icon, false);
     refreshHintCost();
+    showLesson(id);
 }
 
 void GameLayer::updateRubiesNum() {
@@ -173,6 +177,7 @@ void GameLayer::addMoves() {
     moveNum += 1;
     screen::setNumber(movesLabel, "%d", moveNum);
     refreshHintCost(); // the slide that counts has just cleared any overlay
+    dropLessonHand();  // the player has the gesture
 }
 
 void GameLayer::UpdateUndoButton(bool on) {
@@ -209,6 +214,7 @@ void GameLayer::addStar() {
 
 void GameLayer::gameCompleted() {
     saveLevelCompletion({{curGameStage, curLevel}, starNum, moveNum});
+    noteLessonFinished();
     if (overLayer) overLayer->enter(curGameStage, levelId, curLevel, starNum);
 }
 
@@ -289,6 +295,7 @@ bool GameLayer::isOverBoard(const Vec2& p) const {
 }
 
 void GameLayer::onTouchBegin(const Vec2& point) {
+    if (lessonHand) lessonHand->touchBegan();
     if (!tileMatrix) return;
     if (takesBoardTouches() && isOverBoard(point))
         tileMatrix->onTouchBegin(point);
@@ -301,10 +308,12 @@ void GameLayer::onTouchMove(const Vec2& point) {
 }
 
 void GameLayer::onTouchCancel() {
+    if (lessonHand) lessonHand->touchEnded();
     if (tileMatrix) tileMatrix->onTouchLost();
 }
 
 void GameLayer::onTouchEnd(const Vec2& point) {
+    if (lessonHand) lessonHand->touchEnded();
     if (!tileMatrix) return;
     if (takesBoardTouches() && isOverBoard(point))
         tileMatrix->onTouchEnd(point);

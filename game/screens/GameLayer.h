@@ -14,6 +14,7 @@ class Button;
 } // namespace ui
 } // namespace tw
 
+class LessonHand;
 class LevelLayer;
 class PauseLayer;
 class OverLayer;
@@ -70,6 +71,8 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     int getMoveNum() const { return moveNum; }
     int getStarNum() const { return starNum; }
     tw::Node* getBoardBg() const { return boardBg; }
+    LessonHand* getLessonHand() const { return lessonHand; }
+    tw::Node* getLessonLine() const { return lessonLine; }
 
   protected:
     void layoutToWindow() override;
@@ -82,6 +85,12 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     bool takesBoardTouches() const { return active && !boardHeld; }
     // From the slide that joins the track until the level is left or started again.
     bool isRunOn() const;
+    // The first levels' teaching: the line under the board and, until the player's first
+    // slide of the play, the gesture over it (GameLayerLesson.cpp).
+    void showLesson(int levelId);
+    void dropLessonHand();
+    void placeLessonLine();
+    void noteLessonFinished();
 
     LevelLayer* levelLayer = nullptr;
     PauseLayer* pauseLayer = nullptr;
@@ -108,6 +117,8 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     tw::ui::Button* redoButton = nullptr;
     tw::Node* boardBg = nullptr;
     tw::Node* header = nullptr;
-    tw::Node* hintCost = nullptr; // the price badge on the hint button
+    tw::Node* hintCost = nullptr;     // the price badge on the hint button
+    LessonHand* lessonHand = nullptr; // a child of the board; gone with it
+    tw::Node* lessonLine = nullptr;   // a child of the root, hidden past the lessons
     screen::WindowFit fit;
 };

@@ -210,3 +210,9 @@ int XRDataUser::getPropTip() {
 void XRDataUser::setPropTip(int count) {
     setInt("user_data_tool_tip", count);
 }
+bool XRDataUser::isLessonDone() {
+    return getBool("tw_lesson_done", false);
+}
+void XRDataUser::setLessonDone(bool done) {
+    setBool("tw_lesson_done", done);
+}

@@ -60,4 +60,8 @@ class XRDataUser {
     static void setPropTime(int count);
     static int getPropTip();
     static void setPropTip(int count);
+    // Set once the first world's third level is finished: the first levels stop showing
+    // a new player the slide gesture.
+    static bool isLessonDone();
+    static void setLessonDone(bool done);
 };

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/app/XRGameMgr.h"
+#include "game/board/LessonHand.h"
 #include "game/level/BRIXLvData.h"
 #include "game/screens/OverLayer.h"
 #include "game/screens/ShopLayer.h"
@@ -328,6 +329,54 @@ TEST_F(Screen, TouchesReachTheBoardOnlyOverItsBackground) {
     EXPECT_EQ(blank->getPosition(), Vec2(66, -198));
     EXPECT_EQ(board->getTouchedTile(), nullptr);
     EXPECT_EQ(gl.getMoveNum(), 0);
+}
+
+TEST_F(Screen, TheFirstLevelsTeachUntilTheFirstWorldsThirdIsDone) {
+    auto line = [&]() -> std::string {
+        auto* label = dynamic_cast<ui::Text*>(game->getLessonLine());
+        return label && label->isVisible() ? label->getString() : "<none>";
+    };
+    game->enter(0, 1, 1);
+    EXPECT_EQ(line(), "One slide joins the track.");
+    LessonHand* hand = game->getLessonHand();
+    ASSERT_NE(hand, nullptr);
+    TileMatrix* board = game->getTileMatrix();
+    EXPECT_EQ(hand->getParent(), board);
+    // The one slide that joins the track: the straight at (1, 1) goes up.
+    EXPECT_EQ(hand->getFrom(), board->getPosByIndex(1, 1));
+    EXPECT_EQ(hand->getTo(), board->getPosByIndex(1, 0));
+
+    // A touch off the board fades the gesture and still reaches nothing it should not.
+    game->onTouchBegin({20, 20});
+    frames(20);
+    EXPECT_TRUE(hand->isFadingOut());
+    EXPECT_FLOAT_EQ(hand->getStrength(), 0.0f);
+    game->onTouchEnd({20, 20});
+    EXPECT_FLOAT_EQ(hand->getStrength(), 1.0f);
+    EXPECT_EQ(game->getLessonHand(), hand);
+    // The first slide of the play ends it.
+    game->addMoves();
+    EXPECT_EQ(game->getLessonHand(), nullptr);
+    EXPECT_EQ(board->getChildByName("lesson_hand"), nullptr);
+    EXPECT_EQ(line(), "One slide joins the track.");
+
+    // Past the third level neither the line nor the gesture.
+    game->enter(0, 4, 4);
+    EXPECT_EQ(line(), "<none>");
+    EXPECT_EQ(game->getLessonHand(), nullptr);
+
+    // The third level of another world does not end the lessons; the first world's does.
+    game->enter(1, 93, 3);
+    game->gameCompleted();
+    EXPECT_FALSE(XRDataUser::isLessonDone());
+    game->enter(0, 3, 3);
+    EXPECT_NE(game->getLessonHand(), nullptr);
+    EXPECT_EQ(line(), "A fixed tile stands in the way: take a piece around it.");
+    game->gameCompleted();
+    EXPECT_TRUE(XRDataUser::isLessonDone());
+    game->enter(0, 1, 1);
+    EXPECT_EQ(game->getLessonHand(), nullptr);
+    EXPECT_EQ(line(), "One slide joins the track.");
 }
 
 } // namespace
