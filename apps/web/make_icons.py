@@ -2,7 +2,9 @@
 """Draws the web app's icons from the game's own art: the marble on a patch of the board's
 wood, cut from the shipped sheets. Run after the art changes:
     python3 apps/web/make_icons.py
-Writes apps/web/site/icons/icon-{192,512}.png and icon-maskable-512.png."""
+Writes apps/web/site/icons/icon-{192,512}.png, icon-maskable-512.png and apple-touch-icon.png
+(the last two opaque: launchers cut them to their own shapes, and iOS paints transparency
+black)."""
 import os
 import re
 import sys
@@ -46,6 +48,28 @@ def icon(size, wood, ball, marble_share, rounded):
     return img
 
 
+# The game's backdrop, top to bottom.
+BACKDROP = ((11, 40, 72), (10, 92, 96))
+
+
+def backdrop(size):
+    img = Image.new("RGBA", (size, size))
+    top, bottom = BACKDROP
+    for y in range(size):
+        t = y / max(1, size - 1)
+        c = tuple(round(a + (b - a) * t) for a, b in zip(top, bottom)) + (255,)
+        img.paste(c, (0, y, size, y + 1))
+    return img
+
+
+def opaque_icon(size, wood, ball, marble_share):
+    """The board and marble over the backdrop, every pixel opaque."""
+    img = backdrop(size)
+    img.alpha_composite(icon(size, wood, ball, marble_share, False))
+    # A 256-colour palette keeps the file small; the dither hides the gradient's steps.
+    return img.convert("RGB").quantize(256, dither=Image.Dither.FLOYDSTEINBERG)
+
+
 def main():
     def cut(path, name):
         text = open(path + ".plist", encoding="utf-8").read()
@@ -57,7 +81,8 @@ def main():
     icon(192, wood, ball, 0.62, True).save(os.path.join(OUT, "icon-192.png"), optimize=True)
     icon(512, wood, ball, 0.62, True).save(os.path.join(OUT, "icon-512.png"), optimize=True)
     # Maskable icons are cut to any shape by the launcher: full bleed, marble in the safe zone.
-    icon(512, wood, ball, 0.5, False).save(os.path.join(OUT, "icon-maskable-512.png"), optimize=True)
+    opaque_icon(512, wood, ball, 0.5).save(os.path.join(OUT, "icon-maskable-512.png"), optimize=True)
+    opaque_icon(180, wood, ball, 0.62).save(os.path.join(OUT, "apple-touch-icon.png"), optimize=True)
 
 
 if __name__ == "__main__":

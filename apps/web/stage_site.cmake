@@ -1,13 +1,20 @@
 # Copies the page, its scripts, manifest and icons into the site folder and writes the
 # service worker with the list of files to keep offline (each with its size and SHA-256) and
 # a cache name made from their contents (a new build means a new cache; the old one is dropped when it activates).
-# Usage: cmake -DSRC=<apps/web/site> -DDST=<build site folder> -P stage_site.cmake
+# Usage: cmake -DSRC=<apps/web/site> -DDST=<build site folder> [-DFONT=<font file>]
+#        -P stage_site.cmake
 file(GLOB statics RELATIVE ${SRC} ${SRC}/*.html ${SRC}/*.js ${SRC}/*.css ${SRC}/*.webmanifest
      ${SRC}/icons/*.png)
 list(REMOVE_ITEM statics sw.js)
 foreach(f ${statics})
   configure_file(${SRC}/${f} ${DST}/${f} COPYONLY)
 endforeach()
+# The loading page speaks in the game's title font, the same file the game ships.
+if(FONT)
+  get_filename_component(font_name ${FONT} NAME)
+  configure_file(${FONT} ${DST}/fonts/${font_name} COPYONLY)
+  list(APPEND statics fonts/${font_name})
+endif()
 
 set(files ${statics} tilewend.js tilewend.wasm tilewend.data)
 list(SORT files)

@@ -284,6 +284,29 @@ try {
     if (n > size && !f.startsWith("/icons/")) fail(`the first visit fetched ${f} more than once (${n} bytes of ${size})`);
   }
   figures.firstVisitBytes = Object.values(server.sent).reduce((a, b) => a + b, 0);
+  // An installable, phone-grade page: zoom left to the browser's accessibility (touch-action
+  // keeps it off the game), a manifest that asks for portrait, launcher icons with no
+  // transparent corner.
+  const pageFacts = await page.evaluate(async () => {
+    const manifest = await (await fetch("manifest.webmanifest")).json();
+    const corner = async (src) => {
+      const img = await createImageBitmap(await (await fetch(src)).blob());
+      const c = new OffscreenCanvas(img.width, img.height).getContext("2d");
+      c.drawImage(img, 0, 0);
+      return c.getImageData(0, 0, 1, 1).data[3];
+    };
+    return {
+      viewport: document.querySelector("meta[name=viewport]").content,
+      description: document.querySelector("meta[name=description]")?.content ?? "",
+      manifest, maskable: await corner("icons/icon-maskable-512.png"),
+      apple: await corner(document.querySelector("link[rel=apple-touch-icon]").href),
+    };
+  });
+  if (/user-scalable=no|maximum-scale/.test(pageFacts.viewport)) fail("the page locks zoom: " + pageFacts.viewport);
+  if (!pageFacts.description || !pageFacts.manifest.id || pageFacts.manifest.orientation !== "portrait")
+    fail("the page or its manifest lacks a description, an id or portrait");
+  if (pageFacts.maskable !== 255 || pageFacts.apple !== 255)
+    fail(`the launcher icons have transparent corners (maskable ${pageFacts.maskable}, apple ${pageFacts.apple})`);
   await page.waitForTimeout(300);
   await screenshot("home");
   figures.homeDrawCallsPerFrame = (await state()).drawCalls;
@@ -373,7 +396,11 @@ try {
     ["phone-portrait-again", phone]]) {
     await page.setViewportSize(size);
     await checkShape(label, [size.width, size.height], 2);
-    await pauseAndContinue(label);
+    // A phone on its side would get cells and buttons smaller than a finger: the page asks
+    // for it upright and takes the touches meanwhile. Tablets play either way.
+    const turnCard = await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+    if (turnCard !== (label === "phone-landscape")) fail(`${label}: the turn-your-phone card is ${turnCard ? "up" : "not up"}`);
+    if (!turnCard) await pauseAndContinue(label);
   }
   // Playwright cannot change a page's pixel ratio; the protocol can. Its override stays until
   // cleared before the next resize (it would hide Playwright's).
@@ -475,6 +502,25 @@ try {
   await page.evaluate(() => { Storage.prototype.setItem = window.realSetItem; });
   await page.waitForFunction(([k, v]) => localStorage.getItem(k) === v, [keyRubies, `i:${rubiesFull}`], { timeout: 10000 })
     .catch(() => fail("the refused rubies were not saved once the browser took writes again"));
+
+  // The browser's back goes back one screen as the screens' own back buttons do, and leaves
+  // the game only from home.
+  const back = () => page.evaluate(() => history.back());
+  await back();
+  await waitFor("the world select after back", (st) => onScreen(st, "StageLayer/btn_stage1") && !onScreen(st, "LevelLayer/btn_back"));
+  await page.waitForTimeout(600);
+  await back();
+  await waitFor("home after back", (st) => onScreen(st, "HomeLayer/btn_play") && !onScreen(st, "StageLayer/btn_stage1"));
+  await page.waitForTimeout(600);
+  const before = await page.evaluate(() => performance.timeOrigin);
+  await back();
+  const until = Date.now() + 10000;
+  while ((await page.evaluate(() => performance.timeOrigin).catch(() => before)) === before) {
+    if (Date.now() > until) fail("back on the home screen did not leave the page");
+    await page.waitForTimeout(100);
+  }
+  await page.goto(url + "index.html?e2e");
+  await loadGame("after leaving by back");
 
   // Offline: the service worker's cache serves the whole game.
   const cached = await page.evaluate(async () => {

@@ -106,6 +106,7 @@
       window.tilewendFirstFrameMs = performance.now();
       bar.style.width = "100%";
       loading.classList.add("gone");
+      guardBack();
       installOfflineCache();
     },
     onAbort: function (what) {
@@ -152,6 +153,22 @@
     if (!Module._tw_web_state) return null;
     return JSON.parse(Module.UTF8ToString(Module._tw_web_state()));
   };
+
+  // The browser's back (history back, Android's back gesture) acts in the game as the top
+  // screen's own back does, closing a dialog or going back one screen; only from the home
+  // screen does it leave. One history entry of our own stands guard above the page's.
+  function guardBack() {
+    if (!window.history || !history.pushState) return;
+    history.pushState({tilewend: "guard"}, "");
+    window.addEventListener("popstate", function () {
+      var busy = window.TilewendHost && TilewendHost.cardShown();
+      if (busy || (Module._tw_web_back && Module._tw_web_back())) {
+        history.pushState({tilewend: "guard"}, ""); // back is ours again next time
+        return;
+      }
+      history.back(); // home: leave as if the guard had never been there
+    });
+  }
 
   // The offline cache is installed once the game is up: its worker then finds every file
   // this visit fetched in the browser's cache instead of downloading them all again while
