@@ -2,13 +2,24 @@
 # service worker with the list of files to keep offline (each with its size and SHA-256) and
 # a cache name made from their contents (a new build means a new cache; the old one is dropped when it activates).
 # Usage: cmake -DSRC=<apps/web/site> -DDST=<build site folder> [-DFONT=<font file>]
-#        -P stage_site.cmake
+#        [-DASSETS=<assets folder> -DLATE=<a,b,...>] -P stage_site.cmake
 file(GLOB statics RELATIVE ${SRC} ${SRC}/*.html ${SRC}/*.js ${SRC}/*.css ${SRC}/*.webmanifest
      ${SRC}/icons/*.png)
-list(REMOVE_ITEM statics sw.js)
+list(REMOVE_ITEM statics sw.js boot.js)
 foreach(f ${statics})
   configure_file(${SRC}/${f} ${DST}/${f} COPYONLY)
 endforeach()
+# The game's files fetched after the first frame (LATE, comma-separated, relative to ASSETS)
+# are served beside the page, and boot.js learns their names.
+string(REPLACE "," ";" late "${LATE}")
+set(TW_LATE_FILES "")
+foreach(f ${late})
+  configure_file(${ASSETS}/${f} ${DST}/${f} COPYONLY)
+  list(APPEND statics ${f})
+  string(APPEND TW_LATE_FILES "\"${f}\", ")
+endforeach()
+configure_file(${SRC}/boot.js ${DST}/boot.js @ONLY)
+list(APPEND statics boot.js)
 # The loading page speaks in the game's title font, the same file the game ships.
 if(FONT)
   get_filename_component(font_name ${FONT} NAME)

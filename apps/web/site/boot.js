@@ -76,6 +76,18 @@
 
   var data = null;
 
+  // Game files the first screen does not need (the build lists them: the music), fetched
+  // once it is up. The game sees each as an empty file until then; the audio waits for it.
+  var LATE = [@TW_LATE_FILES@];
+  var late = {}; // "/path" -> promise of its bytes
+  var startLate;
+  var lateStarted = new Promise(function (go) { startLate = go; });
+  LATE.forEach(function (f) {
+    late["/" + f] = lateStarted
+      .then(function () { return fetchOk(f); })
+      .then(function (r) { return r.arrayBuffer(); });
+  });
+
   window.Module = {
     canvas: document.getElementById("canvas"),
     // The program asks for its files package by name and size; a package of another size
@@ -99,6 +111,15 @@
       }).catch(function (e) { loadFailed(e.message || String(e)); });
       return {};
     },
+    twLate: late,
+    onRuntimeInitialized: function () {
+      LATE.forEach(function (f) {
+        var at = f.lastIndexOf("/");
+        var folder = "/" + (at > 0 ? f.slice(0, at) : "");
+        if (at > 0) Module.FS_createPath("/", f.slice(0, at), true, true);
+        Module.FS_createDataFile(folder, f.slice(at + 1), new Uint8Array(0), true, true, true);
+      });
+    },
     // The game calls this when its first screen is drawn.
     onFirstFrame: function () {
       if (shown) return;
@@ -107,7 +128,10 @@
       bar.style.width = "100%";
       loading.classList.add("gone");
       guardBack();
-      installOfflineCache();
+      startLate();
+      // The offline cache is filled from the browser's cache, so it waits for these too.
+      Promise.all(Object.keys(late).map(function (k) { return late[k].catch(function () {}); }))
+        .then(installOfflineCache);
     },
     onAbort: function (what) {
       if (shown) fail("Tilewend stopped. Reload the page to play again.");

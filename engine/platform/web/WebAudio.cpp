@@ -1,5 +1,6 @@
 // Audio in the browser: Web Audio plays music and effects; the browser decodes the MP3s
-// (read from the preloaded files), so no decoder ships with the game. Browsers start the
+// (read from the preloaded files, or for the music fetched by the page after the first
+// frame), so no decoder ships with the game. Browsers start the
 // audio context suspended until the first touch or click, so the page's first touch unlocks
 // it; music asked for before that starts then, effects asked for before that are dropped
 // (a burst of stale button sounds at the first touch would be worse than silence).
@@ -59,19 +60,28 @@ EM_JS(int, tw_audio_open, (), {
         var bytes;
         try { bytes = FS.readFile(path); } catch (e) { a.failed[path] = 1; return 0; }
         a.pending[path] = 1;
-        var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
         var done = function(buf) {
             delete a.pending[path];
             a.buffers[path] = buf;
             if (path === a.musicPath) a.startMusic();
         };
-        var fail = function() {
+        var fail = function(why) {
             delete a.pending[path];
             a.failed[path] = 1;
-            console.warn("AudioPlayer: the browser cannot decode " + path);
+            console.warn("AudioPlayer: " + path + (why ? " cannot be fetched: " + why
+                                                        : ": the browser cannot decode it"));
         };
-        var p = a.ctx.decodeAudioData(copy, done, fail);
-        if (p && p.catch) p.catch(function() {});
+        var decode = function(buffer) {
+            var p = a.ctx.decodeAudioData(buffer, done, function() { fail(""); });
+            if (p && p.catch) p.catch(function() {});
+        };
+        // A file the page fetches after the first frame is empty until it arrives.
+        var later = bytes.length === 0 && Module["twLate"] && Module["twLate"][path];
+        if (later) {
+            later.then(decode, function(e) { fail(String(e && e.message || e)); });
+            return 1;
+        }
+        decode(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
         return 1;
     };
     Module.twAudio = a;
