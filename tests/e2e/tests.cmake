@@ -18,6 +18,11 @@ if(Python3_FOUND AND TARGET tilewend-headless)
     set_tests_properties(e2e.${case} PROPERTIES LABELS e2e TIMEOUT 900
       ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
   endforeach()
+  add_test(NAME e2e.Playthrough.world_borders_and_restarts
+    COMMAND ${Python3_EXECUTABLE} -m unittest -v test_playthrough
+    WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
+  set_tests_properties(e2e.Playthrough.world_borders_and_restarts PROPERTIES LABELS e2e TIMEOUT 300
+    ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
   add_test(NAME e2e.Session.temporary_stores
     COMMAND ${Python3_EXECUTABLE} -m unittest -v test_session
     WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
