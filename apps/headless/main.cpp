@@ -143,6 +143,21 @@ class StoreFolder {
     bool _owned = false;
 };
 
+// A folder opens as a stream on Linux and only fails (by throwing) when read, so it is refused
+// up front; any other read error is refused the same way.
+bool readWholeFile(const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
+    return !in.bad();
+}
+
 std::unique_ptr<tw::Application> startApp(bool testScene) {
 #if TW_HEADLESS_HAS_GAME
     if (!testScene) {
@@ -204,13 +219,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.script == "-") return runner.runStream(std::cin, "<stdin>", std::cerr);
-    std::ifstream in(opt.script, std::ios::binary);
-    if (!in) {
+    // A file is checked whole before anything runs, so a typo at the end costs no run.
+    std::string text;
+    if (!readWholeFile(opt.script, text)) {
         std::cerr << "tilewend-headless: cannot read " << opt.script << "\n";
         return 2;
     }
-    // A file is checked whole before anything runs, so a typo at the end costs no run.
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     script::ScriptResult parsed = script::parseScript(text);
     if (!parsed.ok()) {
         std::cerr << opt.script << ":" << parsed.errorLine << ": " << parsed.error << "\n";

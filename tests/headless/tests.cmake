@@ -28,3 +28,10 @@ tw_headless_scripts(scripts test)
 if(EXISTS ${CMAKE_SOURCE_DIR}/game/app/GameApp.cpp)
   tw_headless_scripts(game game)
 endif()
+# A script path that names a folder is refused with a message, like a missing file.
+add_test(NAME headless.script_is_a_folder COMMAND ${CMAKE_COMMAND}
+  "-DCOMMAND=$<TARGET_FILE:tilewend-headless>;--test-scene;--script;${CMAKE_CURRENT_LIST_DIR}/scripts"
+  "-DEXPECT=cannot read .*scripts"
+  -P ${CMAKE_SOURCE_DIR}/tests/levels/expect_failure.cmake)
+set_tests_properties(headless.script_is_a_folder PROPERTIES
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 60)
