@@ -2,8 +2,9 @@
 //  - the site's size: every file gzipped at level 9, beside its raw size;
 //  - the bytes a first visit pulls from the server until the offline cache is installed,
 //    beside the site's raw size (every file fetched once);
-//  - the time from navigation to the home screen drawn, beside a blank page that draws one
-//    cleared WebGL frame; each visit in a fresh browser context (empty caches), phone-shaped.
+//  - the time from navigation to the home screen drawn (its play button in the game's state at
+//    an animation frame), beside a blank page that draws one cleared WebGL frame; each visit in
+//    a fresh browser context (empty caches), phone-shaped. The page's own mark is printed too.
 //
 // Usage: node bench/web_load.mjs [site folder (build/web/site)] [visits (5)]
 // Needs Debian's chromium and tests/web's playwright-core (bash scripts/web-test.sh installs it).
@@ -63,13 +64,30 @@ const browser = await chromium.launch({
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
 // One visit in a fresh context; returns the first-frame mark and what the server sent meanwhile.
+// Home counts as drawn at the first animation frame whose game state shows its play button,
+// seen from outside the page's own mark, so builds that set the mark elsewhere compare fairly.
+function watchHome() {
+  const look = () => {
+    let st = null;
+    try {
+      st = window.tilewendState && window.tilewendState();
+    } catch {} // the page's scripts are not all in yet
+    if (st && st.nodes["HomeLayer/btn_play"]?.shown && st.frames > 0) window.benchHomeMs = performance.now();
+    else requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
 async function visit(address, waitForCache) {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
+  if (!address.includes("__blank")) await page.addInitScript(watchHome);
   for (const k of Object.keys(server.sent)) delete server.sent[k];
   await page.goto(address);
-  await page.waitForFunction(() => window.tilewendFirstFrameMs, null, { timeout: 60000 });
-  const ms = await page.evaluate(() => window.tilewendFirstFrameMs);
+  await page.waitForFunction(() => window.tilewendFirstFrameMs && (window.benchHomeMs || !window.tilewendState),
+    null, { timeout: 60000 });
+  const ms = await page.evaluate(() => window.benchHomeMs ?? window.tilewendFirstFrameMs);
+  const mark = await page.evaluate(() => window.tilewendFirstFrameMs);
   if (waitForCache) {
     // The offline cache is complete once the worker is active and holds the game's files.
     await page.waitForFunction(async () => {
@@ -83,19 +101,20 @@ async function visit(address, waitForCache) {
   }
   const sent = { ...server.sent };
   await context.close();
-  return { ms, sent };
+  return { ms, mark, sent };
 }
 
 const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
 try {
   const size = siteSize();
-  const game = [], blank = [];
+  const game = [], blank = [], marks = [];
   let firstVisit = null;
   for (let k = 0; k < visits; ++k) {
     blank.push((await visit(url + "__blank.html", false)).ms);
     const v = await visit(url, k === 0);
     if (k === 0) firstVisit = v.sent;
     game.push(v.ms);
+    marks.push(v.mark);
   }
   const pulled = Object.values(firstVisit).reduce((s, n) => s + n, 0);
   const mb = (n) => (n / 1e6).toFixed(2) + " MB";
@@ -108,6 +127,7 @@ try {
   console.log(`home drawn, fresh context:     median ${median(game).toFixed(0)} ms over ${visits} visits ` +
     `(blank WebGL page ${median(blank).toFixed(0)} ms; ${(median(game) / median(blank)).toFixed(1)}x)`);
   console.log(`    visits: game ${game.map((v) => v.toFixed(0)).join(" ")}; blank ${blank.map((v) => v.toFixed(0)).join(" ")}`);
+  console.log(`    the page's own first-frame mark: median ${median(marks).toFixed(0)} ms`);
 } finally {
   await browser.close();
   server.close();
