@@ -60,6 +60,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tw_web_back() {
     tw::Director* director = tw::Director::getInstance();
     const tw::Scene* scene = director->getRunningScene();
     if (!scene) return 0;
+    // A finger on the glass holds the one touch: back is swallowed, and the page stays.
+    if (director->getEventDispatcher()->isTouchActive()) return 1;
     for (const char* path : kBackButtons) {
         auto* button = dynamic_cast<const tw::ui::Widget*>(findPath(scene, path));
         tw::Vec2 at;

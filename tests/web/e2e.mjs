@@ -222,7 +222,7 @@ async function checkShape(label, [cssW, cssH], ratio, overridden = false) {
 
 // A tap on the game screen's pause button opens the pause dialog (after the interstitial it
 // may ask for); its continue button closes it again.
-async function pauseAndContinue(label) {
+async function pauseAndContinue(label, byBack = false) {
   await tapNode("GameLayer/footer/btn_pause", `the pause button (${label})`);
   const until = Date.now() + 8000;
   // The card may come up before the dialog or just after it; a tap meant for the dialog
@@ -238,7 +238,9 @@ async function pauseAndContinue(label) {
     await page.waitForTimeout(100);
   }
   await page.waitForTimeout(500); // the dialog pops in
-  await tapNode("PauseLayer/dialog/btn_continue", `the continue button (${label})`);
+  // The browser's back closes the top dialog as its own resume button does.
+  if (byBack) await page.evaluate(() => history.back());
+  else await tapNode("PauseLayer/dialog/btn_continue", `the continue button (${label})`);
   await waitFor(`the pause dialog closing (${label})`, (st) => !onScreen(st, "PauseLayer/dialog"));
 }
 
@@ -408,7 +410,7 @@ try {
     { width: phone.width, height: phone.height, deviceScaleFactor: ratio, mobile: true });
   await setRatio(3);
   await checkShape("phone-ratio-3", [phone.width, phone.height], 3, true);
-  await pauseAndContinue("pixel ratio 3");
+  await pauseAndContinue("pixel ratio 3, closed by the browser's back", true);
   await setRatio(2);
   await checkShape("phone-ratio-2", [phone.width, phone.height], 2, true);
   const board = (await state()).board;
