@@ -1,6 +1,7 @@
 #include "engine/assets/FontCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -159,7 +160,26 @@ bool checkCmap(FontFile& f) {
 
 // One glyph outline's own bytes: a simple outline's points and flags, or a composite's
 // component records (whose glyph numbers come back in `parts`).
-bool checkSimpleGlyph(FontFile& f, const Bytes& g, uint64_t& vertices) {
+// How far a coordinate of one axis reaches from the origin, as the rasteriser stores it (16
+// bits, wrapped).
+int64_t axisReach(const Bytes& g, uint64_t at, const std::vector<uint8_t>& flags, int shortBit,
+                  int sameBit) {
+    int64_t sum = 0, reach = 0;
+    for (uint8_t flag : flags) {
+        if (flag & shortBit) {
+            const int64_t d = g.u8(at++);
+            sum += (flag & sameBit) ? d : -d;
+        } else if (!(flag & sameBit)) {
+            sum += int16_t(g.u16(at));
+            at += 2;
+        }
+        const int64_t stored = int16_t(uint16_t(sum & 0xFFFF));
+        reach = std::max(reach, stored < 0 ? -stored : stored);
+    }
+    return reach;
+}
+
+bool checkSimpleGlyph(FontFile& f, const Bytes& g, uint64_t& vertices, int64_t& reach) {
     const uint64_t contours = g.u16(0);
     if (!g.has(10, 2 * contours + 2)) return f.bad("glyph contours cut short");
     uint32_t previousEnd = 0;
@@ -169,7 +189,7 @@ bool checkSimpleGlyph(FontFile& f, const Bytes& g, uint64_t& vertices) {
         previousEnd = end;
     }
     const uint64_t points = uint64_t(previousEnd) + 1;
-    uint64_t at = 12 + 2 * contours + g.u16(10 + 2 * contours), coordBytes = 0;
+    uint64_t at = 12 + 2 * contours + g.u16(10 + 2 * contours);
     std::vector<uint8_t> flags;
     flags.reserve(points);
     while (flags.size() < points) {
@@ -183,14 +203,13 @@ bool checkSimpleGlyph(FontFile& f, const Bytes& g, uint64_t& vertices) {
         for (uint32_t k = 0; k <= repeat && flags.size() < points; ++k)
             flags.push_back(flag);
     }
-    for (uint8_t flag : flags)
-        coordBytes += ((flag & 2)    ? 1
-                       : (flag & 16) ? 0
-                                     : 2) +
-                      ((flag & 4)    ? 1
-                       : (flag & 32) ? 0
-                                     : 2);
-    if (!g.has(at, coordBytes)) return f.bad("glyph coordinates cut short");
+    uint64_t xBytes = 0, yBytes = 0;
+    for (uint8_t flag : flags) {
+        xBytes += (flag & 2) ? 1 : (flag & 16) ? 0 : 2;
+        yBytes += (flag & 4) ? 1 : (flag & 32) ? 0 : 2;
+    }
+    if (!g.has(at, xBytes + yBytes)) return f.bad("glyph coordinates cut short");
+    reach = std::max(axisReach(g, at, flags, 2, 16), axisReach(g, at + xBytes, flags, 4, 32));
     // A contour that starts off the curve borrows its next point as the start; a lone such
     // point has none.
     for (uint64_t c = 0, first = 0; c < contours; ++c) {
@@ -203,7 +222,42 @@ bool checkSimpleGlyph(FontFile& f, const Bytes& g, uint64_t& vertices) {
     return true;
 }
 
-bool checkCompositeGlyph(FontFile& f, const Bytes& g, std::vector<uint32_t>& parts) {
+// One part of a composite glyph: which glyph, and the placement the rasteriser applies to its
+// points (x' = m (a x + c y + e), y' = n (b x + d y + f), m and n the column lengths).
+struct Part {
+    uint32_t glyph = 0;
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+};
+
+Part readPart(const Bytes& g, uint64_t at, uint32_t flags) {
+    Part p;
+    p.glyph = g.u16(at + 2);
+    auto f2dot14 = [&](uint64_t where) { return int16_t(g.u16(where)) / 16384.0; };
+    uint64_t scale = at + 4;
+    if (flags & 1) {
+        p.e = int16_t(g.u16(at + 4));
+        p.f = int16_t(g.u16(at + 6));
+        scale += 4;
+    } else {
+        p.e = int8_t(g.u8(at + 4));
+        p.f = int8_t(g.u8(at + 5));
+        scale += 2;
+    }
+    if (flags & 8) {
+        p.a = p.d = f2dot14(scale);
+    } else if (flags & 64) {
+        p.a = f2dot14(scale);
+        p.d = f2dot14(scale + 2);
+    } else if (flags & 128) {
+        p.a = f2dot14(scale);
+        p.b = f2dot14(scale + 2);
+        p.c = f2dot14(scale + 4);
+        p.d = f2dot14(scale + 6);
+    }
+    return p;
+}
+
+bool checkCompositeGlyph(FontFile& f, const Bytes& g, std::vector<Part>& parts) {
     uint64_t at = 10;
     for (bool more = true; more;) {
         if (!g.has(at, 4)) return f.bad("composite glyph cut short");
@@ -213,7 +267,7 @@ bool checkCompositeGlyph(FontFile& f, const Bytes& g, std::vector<uint32_t>& par
         size += (flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0;
         if (!g.has(at, size)) return f.bad("composite glyph cut short");
         if (part >= f.glyphs) return f.bad("composite glyph names a glyph the font lacks");
-        parts.push_back(part);
+        parts.push_back(readPart(g, at, flags));
         if (parts.size() > kMaxComponents) return f.bad("composite glyph has too many parts");
         at += size;
         more = flags & 32;
@@ -222,21 +276,30 @@ bool checkCompositeGlyph(FontFile& f, const Bytes& g, std::vector<uint32_t>& par
 }
 
 struct Outlines {
-    std::vector<uint64_t> vertices;           // per glyph, once known
-    std::vector<std::vector<uint32_t>> parts; // per composite glyph
-    std::vector<uint8_t> state;               // 0 unseen, 1 being summed, 2 done
+    std::vector<uint64_t> vertices;       // per glyph, once known
+    std::vector<int64_t> reach;           // per glyph: how far a coordinate gets from 0
+    std::vector<std::vector<Part>> parts; // per composite glyph
+    std::vector<uint8_t> state;           // 0 unseen, 1 being summed, 2 done
 };
 
-// A composite's outline is its parts' outlines copied together, nested parts included.
-bool sumVertices(FontFile& f, Outlines& o, uint32_t glyph, int depth) {
+// A composite's outline is its parts' outlines placed and copied together, nested parts
+// included; every placed coordinate must still fit the rasteriser's 16 bits.
+bool sumParts(FontFile& f, Outlines& o, uint32_t glyph, int depth) {
     if (o.state[glyph] == 2) return true;
     if (o.state[glyph] == 1) return f.bad("composite glyph contains itself");
     if (depth > kMaxCompositeDepth) return f.bad("composite glyphs nested too deep");
     o.state[glyph] = 1;
-    for (uint32_t part : o.parts[glyph]) {
-        if (!sumVertices(f, o, part, depth + 1)) return false;
-        o.vertices[glyph] += o.vertices[part];
+    for (const Part& p : o.parts[glyph]) {
+        if (!sumParts(f, o, p.glyph, depth + 1)) return false;
+        o.vertices[glyph] += o.vertices[p.glyph];
         if (o.vertices[glyph] > kMaxGlyphVertices) return f.bad("composite glyph too large");
+        const double r = double(o.reach[p.glyph]);
+        const double x =
+            std::hypot(p.a, p.b) * ((std::fabs(p.a) + std::fabs(p.c)) * r + std::fabs(p.e));
+        const double y =
+            std::hypot(p.c, p.d) * ((std::fabs(p.b) + std::fabs(p.d)) * r + std::fabs(p.f));
+        if (!(x < 32767 && y < 32767)) return f.bad("composite glyph placed out of range");
+        o.reach[glyph] = std::max(o.reach[glyph], int64_t(std::ceil(std::max(x, y))));
     }
     o.state[glyph] = 2;
     return true;
@@ -252,8 +315,8 @@ bool checkGlyf(FontFile& f) {
     auto location = [&](uint64_t g) {
         return format ? uint64_t(loca.u32(4 * g)) : 2 * uint64_t(loca.u16(2 * g));
     };
-    Outlines o{std::vector<uint64_t>(f.glyphs), std::vector<std::vector<uint32_t>>(f.glyphs),
-               std::vector<uint8_t>(f.glyphs)};
+    Outlines o{std::vector<uint64_t>(f.glyphs), std::vector<int64_t>(f.glyphs),
+               std::vector<std::vector<Part>>(f.glyphs), std::vector<uint8_t>(f.glyphs)};
     for (uint32_t g = 0; g < f.glyphs; ++g) {
         const uint64_t from = location(g), to = location(g + 1);
         if (to < from || !glyf.has(from, to - from)) return f.bad("glyph lies beyond 'glyf'");
@@ -261,11 +324,11 @@ bool checkGlyf(FontFile& f) {
         const Bytes outline = glyf.sub({from, to - from});
         if (!outline.has(0, 10)) return f.bad("glyph header cut short");
         const int16_t contours = int16_t(outline.u16(0));
-        if (contours > 0 && !checkSimpleGlyph(f, outline, o.vertices[g])) return false;
+        if (contours > 0 && !checkSimpleGlyph(f, outline, o.vertices[g], o.reach[g])) return false;
         if (contours < 0 && !checkCompositeGlyph(f, outline, o.parts[g])) return false;
     }
     for (uint32_t g = 0; g < f.glyphs; ++g)
-        if (!sumVertices(f, o, g, 0)) return false;
+        if (!sumParts(f, o, g, 0)) return false;
     return true;
 }
 

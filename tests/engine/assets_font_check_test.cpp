@@ -194,6 +194,32 @@ TEST_F(FontCheckTest, FoldingLineMetricsStillGiveALineHeight) {
     }
 }
 
+// A composite glyph whose placement carries its points past 16 bits (the rasteriser's
+// conversion back to 16 bits is undefined there; found by fuzzing): the font is refused, and
+// a composite moved just past the range by its offset is too.
+TEST_F(FontCheckTest, CompositePlacedPastTheCoordinateRangeIsRefused) {
+    const Bytes found =
+        readAll(std::string(TW_SOURCE_DIR) + "/fuzz/corpus/font/composite_past_16_bits.ttf");
+    ASSERT_FALSE(found.empty());
+    EXPECT_NE(fontcheck::check(found.data(), found.size()).problem, "");
+    EXPECT_TRUE(open(found)->isBuiltin());
+
+    Bytes d = readAll(kTtf);
+    const size_t loca = tableAt(d, "loca"), glyf = tableAt(d, "glyf");
+    const bool longOffsets = get16(d, tableAt(d, "head") + 50) != 0;
+    bool moved = false;
+    for (uint32_t g = 0; g < get16(d, tableAt(d, "maxp") + 4) && !moved; ++g) {
+        const size_t at =
+            glyf + (longOffsets ? get32(d, loca + 4 * g) : 2 * get16(d, loca + 2 * g));
+        if (int16_t(get16(d, at)) < 0 && (get16(d, at + 10) & 1)) { // offsets as 16-bit words
+            put16(d, at + 14, 0x7FF0);
+            moved = true;
+        }
+    }
+    ASSERT_TRUE(moved) << "no composite glyph with word offsets";
+    EXPECT_NE(fontcheck::check(d.data(), d.size()).problem, "");
+}
+
 TEST_F(FontCheckTest, CutShortAtEveryTableBoundaryIsRefused) {
     for (const std::string& file : {kOtf, kTtf}) {
         const Bytes whole = readAll(file);
