@@ -25,7 +25,7 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, has
 
 async function shot(page, name) {
   const file = path.join(outDir, name + ".png");
-  await page.screenshot({ path: file });
+  await page.screenshot({ path: file, scale: "css" }); // half size, as the other shots here
   console.log("screenshot", path.relative(root, file));
 }
 
