@@ -341,25 +341,29 @@ bool gradeComponent(uint64_t seed, const TrackRules& rules, size_t maxStates, Co
     // Backward from every complete board at once: slides are reversible, so the distance
     // from a complete board is the distance to it.
     out.dist.assign(out.boards.size(), 255);
-    std::vector<uint32_t> queue;
-    queue.reserve(out.boards.size());
+    static thread_local std::vector<uint32_t> queue;
+    queue.resize(out.boards.size() + 1); // + 1: the slot written past the last board queued
+    size_t tail = 0;
     for (uint32_t k = 0; k < out.boards.size(); ++k)
         if (rules.isComplete(out.boards[k])) {
             out.dist[k] = 0;
-            queue.push_back(k);
+            queue[tail++] = k;
         }
-    for (size_t head = 0; head < queue.size(); ++head) {
+    uint8_t* dist = out.dist.data();
+    for (size_t head = 0; head < tail; ++head) {
         const uint32_t q = queue[head];
-        const int d = out.dist[q];
+        const int d = dist[q];
         if (d >= 254) continue; // distances are bytes; 255 means not reached
         const uint32_t lo = out.edgeStart[q], hi = out.edgeStart[q + 1];
         if (lo < hi) out.maxDist = std::max(out.maxDist, d);
+        // Whether a neighbour is new is hard to predict: it is always written, and counted
+        // only when new.
         for (uint32_t e = lo; e < hi; ++e) {
             const uint32_t j = out.edges[e];
-            if (out.dist[j] == 255) {
-                out.dist[j] = static_cast<uint8_t>(d + 1);
-                queue.push_back(j);
-            }
+            const bool fresh = dist[j] == 255;
+            dist[j] = fresh ? static_cast<uint8_t>(d + 1) : dist[j];
+            queue[tail] = j;
+            tail += fresh;
         }
     }
     return true;
