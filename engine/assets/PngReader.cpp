@@ -42,7 +42,8 @@ bool parseHeader(const uint8_t* d, uint32_t len, Header& h) {
     const uint8_t depth = d[8], colour = d[9];
     if (depth != 8 || (colour != 2 && colour != 3 && colour != 6)) return false;
     if (d[10] != 0 || d[11] != 0 || d[12] != 0) return false; // method, filter, interlace
-    if (h.width == 0 || h.height == 0 || h.width > uint32_t(kMaxSide) || h.height > uint32_t(kMaxSide))
+    if (h.width == 0 || h.height == 0 || h.width > uint32_t(kMaxSide) ||
+        h.height > uint32_t(kMaxSide))
         return false;
     if (size_t(h.width) * h.height > kMaxPixels) return false;
     h.channels = colour == 6 ? 4 : colour == 3 ? 1 : 3;
@@ -108,7 +109,8 @@ bool gatherChunks(const uint8_t* bytes, size_t size, Header& h, Palette& palette
         } else if (std::memcmp(type, "PLTE", 4) == 0) {
             if (pieces > 0 || !readPalette(body, len, palette)) return false;
         } else if (std::memcmp(type, "tRNS", 4) == 0) {
-            if (h.channels != 1 || pieces > 0 || !readPaletteAlpha(body, len, palette)) return false;
+            if (h.channels != 1 || pieces > 0 || !readPaletteAlpha(body, len, palette))
+                return false;
         } else if (std::memcmp(type, "IHDR", 4) == 0) {
             return false;
         }
@@ -188,8 +190,8 @@ void paeth4(const uint8_t* f, const uint8_t* prev, uint8_t* out, size_t n) {
         const __m128i useA = _mm_cmpeq_epi16(least, pa);
         const __m128i useB = _mm_andnot_si128(useA, _mm_cmpeq_epi16(least, pb));
         const __m128i useC = _mm_andnot_si128(_mm_or_si128(useA, useB), _mm_set1_epi16(-1));
-        const __m128i pick = _mm_or_si128(_mm_or_si128(_mm_and_si128(useA, a), _mm_and_si128(useB, b)),
-                                          _mm_and_si128(useC, c));
+        const __m128i pick = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(useA, a), _mm_and_si128(useB, b)), _mm_and_si128(useC, c));
         a = _mm_and_si128(_mm_add_epi16(x, pick), _mm_set1_epi16(0xff));
         store4(out + i, _mm_packus_epi16(a, a));
         c = b;
@@ -281,7 +283,8 @@ bool unfilterRgbaInPlace(std::vector<uint8_t>& buf, const Header& h) {
     return true;
 }
 
-bool unfilterRgb(const std::vector<uint8_t>& filtered, const Header& h, std::vector<uint8_t>& rgba) {
+bool unfilterRgb(const std::vector<uint8_t>& filtered, const Header& h,
+                 std::vector<uint8_t>& rgba) {
     const size_t rowBytes = size_t(h.width) * 3;
     const std::vector<uint8_t> zeros(rowBytes, 0);
     std::vector<uint8_t> rows(rowBytes * 2);

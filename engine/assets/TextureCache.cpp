@@ -4,7 +4,6 @@
 #include "engine/assets/Image.h"
 #include "engine/base/Log.h"
 
-
 namespace tw {
 
 TextureCache* TextureCache::getInstance() {
