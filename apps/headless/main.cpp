@@ -191,7 +191,11 @@ int main(int argc, char** argv) {
     if (opt.pinSeeds) tw::pinSeeds(opt.seed);
     StoreFolder store(opt.store);
     tw::FileUtils* files = tw::FileUtils::getInstance();
-    std::string root = opt.assets;
+    // Files resolved once are looked up again by their resolved name, which only an absolute
+    // root keeps stable; a folder given relative to the working folder is made absolute.
+    std::error_code ec;
+    std::string root = std::filesystem::absolute(opt.assets, ec).lexically_normal().string();
+    if (ec) root = opt.assets;
     if (!root.empty() && root.back() != '/') root += '/';
     files->setDefaultResourceRootPath(root);
     if (!store.path().empty()) files->setWritablePath(store.path() + "/");

@@ -57,8 +57,9 @@ def equal(actual, expected, what):
 
 
 class Playthrough:
-    def __init__(self, runner, store, log=print):
+    def __init__(self, runner, store, log=print, size=(720, 1280)):
         self.runner = runner
+        self.size = size
         self.store = store
         self.log = log
         self.session = None
@@ -70,7 +71,7 @@ class Playthrough:
 
     # -- runner ------------------------------------------------------------------------
     def start(self):
-        self.session = Session(self.runner, store=self.store, extra_args=["--seed", str(SEED)])
+        self.session = Session(self.runner, store=self.store, size=self.size, extra_args=["--seed", str(SEED)])
         self.check_progress_screens()
 
     def stop(self):
@@ -256,9 +257,9 @@ def plan(level_ids, restart_every, extras_every):
     return steps
 
 
-def run(runner, store, level_ids, restart_every=0, extras_every=0, log=print):
+def run(runner, store, level_ids, restart_every=0, extras_every=0, log=print, size=(720, 1280)):
     """Plays the levels in order; a jump or a restart reopens the next level from home."""
-    p = Playthrough(runner, store, log)
+    p = Playthrough(runner, store, log, size)
     p.start()
     try:
         steps = plan(level_ids, restart_every, extras_every)
@@ -303,10 +304,13 @@ def main():
     ap.add_argument("--restart-every", type=int, default=45)
     ap.add_argument("--extras-every", type=int, default=25,
                     help="undo/redo, replay or a paid hint on every Nth level (0: never)")
+    ap.add_argument("--size", default="720x1280", help="the window in pixels, WxH")
     args = ap.parse_args()
+    size = tuple(int(v) for v in args.size.split("x"))
     store = tempfile.mkdtemp(prefix="tilewend-playthrough-")
     try:
-        p = run(args.runner, store, parse_levels(args.levels), args.restart_every, args.extras_every)
+        p = run(args.runner, store, parse_levels(args.levels), args.restart_every, args.extras_every,
+                size=size)
     except Mismatch as e:
         print("FAILED: %s" % e, file=sys.stderr)
         return 1

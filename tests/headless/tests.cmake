@@ -35,3 +35,15 @@ add_test(NAME headless.script_is_a_folder COMMAND ${CMAKE_COMMAND}
   -P ${CMAKE_SOURCE_DIR}/tests/levels/expect_failure.cmake)
 set_tests_properties(headless.script_is_a_folder PROPERTIES
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 60)
+# An asset folder given relative to the working folder serves every file, sprite sheets and
+# fonts included, as the default absolute one does.
+if(EXISTS ${CMAKE_SOURCE_DIR}/game/app/GameApp.cpp)
+  file(RELATIVE_PATH _assets_rel ${CMAKE_CURRENT_BINARY_DIR} ${TW_ASSETS_DIR})
+  add_test(NAME headless.relative_asset_folder COMMAND ${CMAKE_COMMAND}
+    "-DCOMMAND=$<TARGET_FILE:tilewend-headless>;--assets;${_assets_rel};--script;${CMAKE_CURRENT_LIST_DIR}/data/home_then_worlds.tws"
+    "-DFORBID=not found[^\n]*"
+    -P ${CMAKE_CURRENT_LIST_DIR}/expect_clean_run.cmake)
+  set_tests_properties(headless.relative_asset_folder PROPERTIES
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 60)
+endif()

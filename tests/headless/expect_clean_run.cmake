@@ -1,0 +1,16 @@
+# Runs a command that must succeed without printing any FORBID pattern.
+# -DCOMMAND="a;b;c" -DFORBID="regex1;regex2" [-DINPUT=file for standard input]
+if(DEFINED INPUT)
+  execute_process(COMMAND ${COMMAND} INPUT_FILE ${INPUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+else()
+  execute_process(COMMAND ${COMMAND} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
+message("${out}${err}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the command failed: ${rc}")
+endif()
+foreach(pattern ${FORBID})
+  if("${out}${err}" MATCHES "${pattern}")
+    message(FATAL_ERROR "in the output: ${CMAKE_MATCH_0}")
+  endif()
+endforeach()
