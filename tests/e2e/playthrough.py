@@ -186,6 +186,17 @@ class Playthrough:
                        "user_data_best_moves_%d_%d" % (w, n): str(self.best[(w, n)])},
               "stored result of level %d" % level_id)
 
+    def choose_next_on_level_select(self, w, n):
+        s = self.session
+        self.to_menu()
+        equal(self.game()["levelWorld"], w, "the dialog's menu button opens the same world")
+        self.check_level_select(w, s.state())
+        nw, nn = next_level(w, n)
+        if nw != w:
+            s.tap_node("LevelLayer/btn_back", 1.2)
+            s.tap_node("StageLayer/btn_stage%d" % (nw + 1), 1.2)
+        s.tap_item(nn)
+
     def next(self):
         self.session.tap_node("OverLayer/dialog/btn_next", 0.5)
 
@@ -257,8 +268,12 @@ def plan(level_ids, restart_every, extras_every):
     return steps
 
 
-def run(runner, store, level_ids, restart_every=0, extras_every=0, log=print, size=(720, 1280)):
-    """Plays the levels in order; a jump or a restart reopens the next level from home."""
+def run(runner, store, level_ids, restart_every=0, extras_every=0, log=print, size=(720, 1280),
+        via_menu=False):
+    """Plays the levels in order; a jump or a restart reopens the next level from home.
+
+    Otherwise the dialog's next button leads on, or with via_menu its menu button, after which
+    the next level is chosen on the level select (whose items are checked each time)."""
     p = Playthrough(runner, store, log, size)
     p.start()
     try:
@@ -281,7 +296,10 @@ def run(runner, store, level_ids, restart_every=0, extras_every=0, log=print, si
             log("level %3d (world %d, %2d): %d moves, %d stars" %
                 (lid, w + 1, n, len(load_levels()[lid - 1]["moves"]), p.stars[(w, n)]))
             if k + 1 < len(steps) and not steps[k + 1][1]:
-                p.next()
+                if via_menu:
+                    p.choose_next_on_level_select(w, n)
+                else:
+                    p.next()
         p.to_menu()
         p.restart()
     finally:
@@ -304,13 +322,15 @@ def main():
     ap.add_argument("--restart-every", type=int, default=45)
     ap.add_argument("--extras-every", type=int, default=25,
                     help="undo/redo, replay or a paid hint on every Nth level (0: never)")
+    ap.add_argument("--via-menu", action="store_true",
+                    help="leave each finished level by the menu button and pick the next on the grid")
     ap.add_argument("--size", default="720x1280", help="the window in pixels, WxH")
     args = ap.parse_args()
     size = tuple(int(v) for v in args.size.split("x"))
     store = tempfile.mkdtemp(prefix="tilewend-playthrough-")
     try:
         p = run(args.runner, store, parse_levels(args.levels), args.restart_every, args.extras_every,
-                size=size)
+                size=size, via_menu=args.via_menu)
     except Mismatch as e:
         print("FAILED: %s" % e, file=sys.stderr)
         return 1

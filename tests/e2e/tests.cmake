@@ -18,10 +18,10 @@ if(Python3_FOUND AND TARGET tilewend-headless)
     set_tests_properties(e2e.${case} PROPERTIES LABELS e2e TIMEOUT 900
       ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
   endforeach()
-  add_test(NAME e2e.Playthrough.world_borders_and_restarts
+  add_test(NAME e2e.Playthrough.short_runs
     COMMAND ${Python3_EXECUTABLE} -m unittest -v test_playthrough
     WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
-  set_tests_properties(e2e.Playthrough.world_borders_and_restarts PROPERTIES LABELS e2e TIMEOUT 300
+  set_tests_properties(e2e.Playthrough.short_runs PROPERTIES LABELS e2e TIMEOUT 300
     ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
   add_test(NAME e2e.Session.temporary_stores
     COMMAND ${Python3_EXECUTABLE} -m unittest -v test_session
