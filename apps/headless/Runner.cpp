@@ -28,6 +28,21 @@ bool fail(std::string& error, std::string message) {
     return false;
 }
 
+// A finger or a mouse button can only go down on the window; a script that starts a touch off
+// it would reach screens a player cannot (the hidden ones wait beside the window).
+bool onWindow(tw::Vec2 p) {
+    const tw::Director* d = tw::Director::getInstance();
+    const tw::Vec2 o = d->getVisibleOrigin();
+    const tw::Size s = d->getVisibleSize();
+    return p.x >= o.x && p.x <= o.x + s.width && p.y >= o.y && p.y <= o.y + s.height;
+}
+
+std::string pointText(tw::Vec2 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%g, %g)", double(p.x), double(p.y));
+    return buf;
+}
+
 bool parseStoreInt(const std::string& s, int& out) {
     if (s.empty() || s.size() > 11) return false;
     char* end = nullptr;
@@ -75,6 +90,8 @@ bool Runner::touch(script::Op op, double x, double y, std::string& error) {
     switch (op) {
     case script::Op::Down:
         if (_touchDown) return fail(error, "a touch is already down (send up first)");
+        if (!onWindow(p))
+            return fail(error, pointText(p) + " is off the window: a touch can only begin on it");
         _host.touchDown(p);
         _touchDown = true;
         break;
@@ -201,6 +218,9 @@ bool Runner::run(const script::Command& c, std::string& error) {
         tw::Node* n = findNodeByPath(runningScene(), c.path);
         if (!n) return fail(error, "no node matches " + c.path);
         tw::Vec2 p = nodeCentre(n);
+        if (!onWindow(p))
+            return fail(error, c.path + " is off the window at " + pointText(p) +
+                                   " (its screen is hidden): it cannot be touched");
         if (c.op == Op::TapNode)
             return touch(Op::Down, p.x, p.y, error) && touch(Op::Up, p.x, p.y, error);
         return drag(p.x, p.y, p.x + c.x2, p.y + c.y2, c.steps, error);
