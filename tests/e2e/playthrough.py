@@ -169,6 +169,10 @@ class Playthrough:
         check(0 <= stars <= 3, "level %d: %r stars" % (level_id, stars))
         equal(Session.node(st, "OverLayer/dialog/dialog_header_2/Text_1")["text"], "LEVEL %d" % n,
               "dialog caption of level %d" % level_id)
+        dialog = Session.node(st, "OverLayer/dialog")
+        (dx, dy), (ww, wh) = dialog["position"], st["window"]["design"]
+        check(dialog["shown"] and 0 < dx < ww and 0 < dy < wh and dialog["scale"] == [1.0, 1.0],
+              "level %d: the dialog is not open on the window: %r" % (level_id, dialog))
         lit = sum(Session.node(st, "OverLayer/dialog/star%d" % k)["shown"] for k in (1, 2, 3))
         equal(lit, stars, "stars shown in the dialog of level %d" % level_id)
         self.stars[(w, n)] = stars
