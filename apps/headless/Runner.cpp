@@ -4,6 +4,7 @@
 #include "apps/headless/script/LineReader.h"
 #include "engine/base/Clock.h"
 #include "engine/jni/HostCallRegistry.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -272,6 +273,12 @@ bool Runner::run(const script::Command& c, std::string& error) {
     case Op::Resize:
         resize(c.width, c.height);
         return true;
+    case Op::Key: {
+        tw::KeyPress press;
+        if (!tw::parseKeyName(c.value, press)) return fail(error, "unknown key " + c.value);
+        tw::Director::getInstance()->getEventDispatcher()->keyPressed(press);
+        return true;
+    }
     }
     return fail(error, "unknown command");
 }

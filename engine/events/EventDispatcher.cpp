@@ -270,4 +270,9 @@ void EventDispatcher::dispatchTouch(EventTouch::Phase phase, const Vec2& locatio
     sweep();
 }
 
+void EventDispatcher::keyPressed(const KeyPress& press) {
+    KeyPress copy = press; // listeners get a pointer that lives for the whole dispatch
+    dispatchCustomEvent(kKeyPressedEvent, &copy);
+}
+
 } // namespace tw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/events/EventListener.h"
+#include "engine/events/Keyboard.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ class Node;
 // order), only while their node is in the running scene; then fixed-priority listeners in
 // ascending priority. Custom events: fixed priority ascending, then registration order.
 class EventDispatcher {
-public:
+  public:
     ~EventDispatcher();
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     // priority must not be 0.
@@ -34,11 +35,13 @@ public:
     void touchMoved(const Vec2& location);
     void touchEnded(const Vec2& location);
     void touchCancelled(const Vec2& location);
+    // A key went down: broadcast as kKeyPressedEvent to its custom listeners.
+    void keyPressed(const KeyPress& press);
     bool isTouchActive() const { return _touch != nullptr; }
 
     size_t listenerCount() const { return _listeners.size(); }
 
-private:
+  private:
     void registerListener(EventListener* listener);
     void sweep();
     void dispatchTouch(EventTouch::Phase phase, const Vec2& location);

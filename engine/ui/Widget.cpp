@@ -126,6 +126,14 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
     return true;
 }
 
+bool Widget::pressByKey() {
+    if (!_touchEnabled || !isVisibleInTree()) return false;
+    KeepAlive alive(this);
+    dispatchTouchCallback(TouchEventType::BEGAN);
+    dispatchTouchCallback(TouchEventType::ENDED);
+    return true;
+}
+
 void Widget::onTouchMoved(Touch* touch, Event*) {
     KeepAlive alive(this);
     bool over = hitTest(touch->getLocation());

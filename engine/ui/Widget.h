@@ -8,7 +8,7 @@ namespace tw {
 class EventListenerTouchOneByOne;
 class Touch;
 class Event;
-}
+} // namespace tw
 
 namespace tw::ui {
 
@@ -16,7 +16,7 @@ namespace tw::ui {
 // visible, it is touch-enabled, the point is inside its box, and inside the clipping area of
 // every clipping ancestor (a scroll view).
 class Widget : public Node {
-public:
+  public:
     enum class TouchEventType { BEGAN = 0, MOVED = 1, ENDED = 2, CANCELED = 3 };
     using ccWidgetTouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
 
@@ -32,6 +32,9 @@ public:
     bool isBright() const { return _bright; }
     bool isHighlighted() const { return _highlighted; }
     void addTouchEventListener(const ccWidgetTouchCallback& callback) { _touchCallback = callback; }
+    // A key standing in for a tap: the callbacks a touch that begins and ends on the widget
+    // gives, when the widget takes touches now and is shown. False when it does not.
+    bool pressByKey();
 
     // Hit test in world coordinates, including the visibility and clipping rules above.
     virtual bool hitTest(const Vec2& worldPoint) const;
@@ -49,7 +52,7 @@ public:
     virtual void onTouchEnded(Touch* touch, Event* event);
     virtual void onTouchCancelled(Touch* touch, Event* event);
 
-protected:
+  protected:
     Widget();
     virtual void onPressStateChanged() {}
     virtual void onBrightChanged() {}

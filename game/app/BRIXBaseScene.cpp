@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/events/Keyboard.h"
 #include "engine/scene/Director.h"
 #include "game/app/GameStateDump.h"
 #include "game/app/XRGameEvCenter.h"
@@ -177,6 +178,23 @@ void BRIXBaseScene::regGameEv() {
         EVENT_GAME_UPDATE_VEDIO, [this](EventCustom* e) { onVideoUpdateEvent(e); });
     toolListener = XRGameEvCenter::registerEvent(EVENT_GAME_TOOL_CHANGE,
                                                  [this](EventCustom* e) { onRubiesPaySuccess(e); });
+    keyListener =
+        EventListenerCustom::create(kKeyPressedEvent, [this](EventCustom* e) { onKey(e); });
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keyListener,
+                                                                                     1);
+}
+
+void BRIXBaseScene::onKey(EventCustom* event) {
+    const auto* press = event ? static_cast<const KeyPress*>(event->getUserData()) : nullptr;
+    if (!press) return;
+    BRIXLayerBase* topFirst[] = {overLayer,  shopLayer,  pauseLayer, gameLayer,
+                                 levelLayer, stageLayer, homeLayer};
+    for (BRIXLayerBase* s : topFirst) {
+        if (s && s->isActive()) {
+            s->onKey(*press);
+            return;
+        }
+    }
 }
 
 void BRIXBaseScene::unregGameEv() {
@@ -184,6 +202,9 @@ void BRIXBaseScene::unregGameEv() {
         Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
     if (videoListener) XRGameEvCenter::unregisterEvent(videoListener);
     if (toolListener) XRGameEvCenter::unregisterEvent(toolListener);
+    if (keyListener)
+        Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener);
+    keyListener = nullptr;
     touchListener = nullptr;
     videoListener = nullptr;
     toolListener = nullptr;

@@ -39,6 +39,8 @@ class BRIXBaseScene : public tw::Layer {
     void onTouchEnded(tw::Touch* touch, tw::Event* event);
     void onVideoUpdateEvent(tw::EventCustom* event);
     void onRubiesPaySuccess(tw::EventCustom* event);
+    // A key goes to the top screen shown: a dialog before the screen beneath it.
+    void onKey(tw::EventCustom* event);
     // The window changed shape (the design size followed it): every screen places itself
     // anew, shown or hidden, so switching later finds it right too.
     void relayoutScreens();
@@ -74,4 +76,5 @@ class BRIXBaseScene : public tw::Layer {
     tw::EventListenerCustom* toolListener = nullptr;
     tw::EventListenerTouchOneByOne* touchListener = nullptr;
     tw::EventListenerCustom* layoutListener = nullptr;
+    tw::EventListenerCustom* keyListener = nullptr;
 };

@@ -12,6 +12,7 @@ void BRIXLayerBase::enter() {
 }
 
 void BRIXLayerBase::exit() {
+    clearFocus();
     if (!rootNode) return;
     exitPlace();
     active = false;

@@ -2,16 +2,23 @@
 
 #include "engine/base/Types.h"
 
+#include <vector>
+
 namespace tw {
 class Node;
-}
+class Sprite;
+struct KeyPress;
+namespace ui {
+class Button;
+} // namespace ui
+} // namespace tw
 
 // The base of every screen object. A screen is not a node: it drives the root of its layout,
 // which the main scene built once and keeps for the whole run. Screens are switched by moving
 // that root into or out of the window, never by creating or destroying nodes.
 class BRIXLayerBase {
   public:
-    virtual ~BRIXLayerBase() = default;
+    virtual ~BRIXLayerBase();
 
     // Centres the root in the window (no root: nothing happens).
     virtual void enter();
@@ -23,6 +30,10 @@ class BRIXLayerBase {
     virtual void onTouchBegin(const tw::Vec2& point);
     virtual void onTouchMove(const tw::Vec2& point);
     virtual void onTouchEnd(const tw::Vec2& point);
+
+    // A key, while this is the top screen shown; true when the screen used it. The base
+    // moves the focus ring (focusKey).
+    virtual bool onKey(const tw::KeyPress& press) { return focusKey(press); }
 
     // Builds the screen from rootNode: finds its children by name, wires its buttons.
     virtual void initial() = 0;
@@ -37,6 +48,8 @@ class BRIXLayerBase {
     void relayout();
 
     bool isActive() const { return active; }
+    // The button the focus ring is on, or null.
+    tw::ui::Button* getFocusedButton() const;
     tw::Node* getRootNode() const { return rootNode; }
 
   protected:
@@ -44,10 +57,24 @@ class BRIXLayerBase {
     // layout's own placement. Screens run it once from initial() and again on relayout().
     virtual void layoutToWindow() {}
 
+    // Tab / Shift+Tab move a ring over the screen's shown buttons, top to bottom and left to
+    // right; Enter or Space press the ringed one as a tap would; Esc presses the screen's
+    // back or close button. True when the key was one of these.
+    bool focusKey(const tw::KeyPress& press);
+    void clearFocus();
+    bool isFocusShown() const { return getFocusedButton() != nullptr; }
+    // The buttons a Tab reaches now, in that order.
+    std::vector<tw::ui::Button*> focusableButtons() const;
+
     bool active = false;
     tw::Node* rootNode = nullptr; // owned by the main layer's scene graph
 
   private:
+    void moveFocus(int step);
     void enterPlace();
     void exitPlace();
+
+    // Never dereferenced before it is found again among the buttons shown now.
+    tw::ui::Button* focused = nullptr;
+    tw::Sprite* focusRing = nullptr; // retained; a child of the focused button
 };

@@ -3,6 +3,7 @@
 #include "engine/base/StateProviders.h"
 #include "game/app/BRIXBaseScene.h"
 #include "game/app/XRGameMgr.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/board/AMove.h"
 #include "game/board/LessonHand.h"
@@ -121,6 +122,36 @@ void writeLesson(Writer& w, const GameLayer* game) {
     w.EndObject();
 }
 
+// Keyboard play: the board's cursor, and the button the focus ring is on (the top screen's).
+void writeKeys(Writer& w, const BRIXBaseScene* s) {
+    const GameLayer* game = s->getGameLayer();
+    w.Key("cursor");
+    w.StartObject();
+    w.Key("cell");
+    w.StartArray();
+    w.Int(game ? game->getCursorI() : 0);
+    w.Int(game ? game->getCursorJ() : 0);
+    w.EndArray();
+    w.Key("picked");
+    w.Bool(game && game->isTilePicked());
+    w.Key("shown");
+    w.Bool(game && game->getCursorMark() != nullptr);
+    w.EndObject();
+    const BRIXLayerBase* topFirst[] = {s->getOverLayer(), s->getShopLayer(),  s->getPauseLayer(),
+                                       s->getGameLayer(), s->getLevelLayer(), s->getStageLayer(),
+                                       s->getHomeLayer()};
+    w.Key("focus");
+    for (const BRIXLayerBase* layer : topFirst) {
+        if (!layer || !layer->isActive()) continue;
+        if (const tw::ui::Button* b = layer->getFocusedButton())
+            w.String(b->getName().c_str());
+        else
+            w.Null();
+        return;
+    }
+    w.Null();
+}
+
 void writeLevel(Writer& w, const GameLayer* game) {
     w.Key("world");
     w.Int(game ? game->getCurGameStage() : 0);
@@ -158,6 +189,7 @@ std::string toJson(const BRIXBaseScene* scene) {
         w.Key("levelWorld");
         w.Int(scene->getLevelLayer() ? scene->getLevelLayer()->getCurGameStage() : 0);
         writeLevel(w, scene->getGameLayer());
+        writeKeys(w, scene);
     }
     w.EndObject();
     return out.GetString();

@@ -51,6 +51,10 @@ class TileMatrix : public tw::Node {
     // The current touch will not be seen ending here (it left the board's area, or the
     // platform dropped it): the held tile goes home and is let go.
     void onTouchLost();
+    // The keyboard's slide: the tile in (i, j) goes to its neighbour in direction d when the
+    // slide rule allows it, committed exactly as a drag past the commit distance. False
+    // (nothing moves, nothing counts) otherwise.
+    bool slideTile(int i, int j, EnumDirection d);
     void UndoMove();
     void RedoMove();
     void adjustMatrix(EnumDirection d);

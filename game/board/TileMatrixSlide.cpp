@@ -101,6 +101,20 @@ void TileMatrix::adjustMatrix(EnumDirection d) {
     }
 }
 
+bool TileMatrix::slideTile(int i, int j, EnumDirection d) {
+    if (trackComplete || !tw::core::onGrid(i, j) || !canSlide(i, j, d)) return false;
+    onTouchLost(); // a finger's tile goes home first: one tile moves at a time
+    TileSprite* tile = tiles[i][j];
+    int ti, tj;
+    if (!tile || !tw::core::stepCell(i, j, d, ti, tj)) return false;
+    touchedTile = tile;
+    tile->setPosition(getPosByIndex(ti, tj));
+    adjustMatrix(d);
+    if (tiles[ti][tj] == tile) return true;
+    onTouchLost(); // not committed: the tile goes home
+    return false;
+}
+
 // The record of the move names the tile and its two cells; the history gives the board the
 // rules see afterwards.
 void TileMatrix::UndoMove() {

@@ -132,6 +132,7 @@ void GameLayer::holdBoard(bool held) {
 
 void GameLayer::setBoard(TileMatrix* board) {
     lessonHand = nullptr; // it lives and goes with the board
+    cursorMark = nullptr;
     if (tileMatrix) {
         if (tileMatrix->getParent()) tileMatrix->removeFromParent();
         tileMatrix->release();
@@ -167,6 +168,7 @@ void GameLayer::createLevel(int id) {
         screen::setVisible(icon, false);
     refreshHintCost();
     showLesson(id);
+    resetCursor();
 }
 
 void GameLayer::updateRubiesNum() {

@@ -33,6 +33,16 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     void onTouchBegin(const tw::Vec2& point) override;
     void onTouchMove(const tw::Vec2& point) override;
     void onTouchEnd(const tw::Vec2& point) override;
+    // Keyboard play (GameLayerKeys.cpp): arrows move the cursor over the cells, Enter or
+    // Space picks the tile under it and the next arrow slides it; U / Ctrl+Z undo, Ctrl+Y /
+    // Shift+Ctrl+Z redo, H hint, Esc pause.
+    bool onKey(const tw::KeyPress& press) override;
+    // For state dumps and tests: the cursor's cell, whether a tile is picked, and whether
+    // the cursor is drawn (from the first key of a play).
+    int getCursorI() const { return cursorI; }
+    int getCursorJ() const { return cursorJ; }
+    bool isTilePicked() const { return tilePicked; }
+    tw::Node* getCursorMark() const { return cursorMark; }
     // The touch was taken back by the platform: a held tile goes home.
     void onTouchCancel();
     void initial() override;
@@ -91,6 +101,9 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     void dropLessonHand();
     void placeLessonLine();
     void noteLessonFinished();
+    void moveCursor(int di, int dj);
+    void placeCursorMark();
+    void resetCursor();
 
     LevelLayer* levelLayer = nullptr;
     PauseLayer* pauseLayer = nullptr;
@@ -121,4 +134,7 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     LessonHand* lessonHand = nullptr; // a child of the board; gone with it
     tw::Node* lessonLine = nullptr;   // a child of the root, hidden past the lessons
     screen::WindowFit fit;
+    int cursorI = 0, cursorJ = 0;
+    bool tilePicked = false;
+    tw::Node* cursorMark = nullptr; // a child of the board, like the gesture
 };

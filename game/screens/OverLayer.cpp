@@ -1,6 +1,7 @@
 #include "game/screens/OverLayer.h"
 
 #include "engine/actions/Action.h"
+#include "engine/events/Keyboard.h"
 #include "engine/ui/Button.h"
 #include "game/host/AdLayer.h"
 #include "game/screens/GameLayer.h"
@@ -106,4 +107,20 @@ void OverLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
     default:
         break;
     }
+}
+
+bool OverLayer::onKey(const tw::KeyPress& press) {
+    if (press.code == tw::KeyCode::Tab ||
+        ((press.code == tw::KeyCode::Enter || press.code == tw::KeyCode::Space) && isFocusShown()))
+        return focusKey(press);
+    // Enter goes on to the next level, the dialog's default; Esc back to the level list.
+    const char* name = press.code == tw::KeyCode::Enter    ? "dialog/btn_next"
+                       : press.code == tw::KeyCode::Escape ? "dialog/btn_menu"
+                                                           : nullptr;
+    if (!name) return false;
+    if (tw::Node* b = screen::find(rootNode, name)) {
+        dealBtnClick(b, screen::TouchType::BEGAN);
+        dealBtnClick(b, screen::TouchType::ENDED); // the press look ends with the key
+    }
+    return true;
 }

@@ -20,6 +20,7 @@ class OverLayer : public BRIXLayerBase {
     void regLevelLayer(LevelLayer* layer) { levelLayer = layer; }
     void playStarEffect();
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
+    bool onKey(const tw::KeyPress& press) override;
 
   protected:
     void layoutToWindow() override;

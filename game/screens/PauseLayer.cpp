@@ -1,5 +1,6 @@
 #include "game/screens/PauseLayer.h"
 
+#include "engine/events/Keyboard.h"
 #include "engine/ui/Button.h"
 #include "game/screens/GameLayer.h"
 #include "game/screens/HomeLayer.h"
@@ -82,4 +83,17 @@ void PauseLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
     default:
         break;
     }
+}
+
+bool PauseLayer::onKey(const tw::KeyPress& press) {
+    if (press.code == tw::KeyCode::Tab ||
+        ((press.code == tw::KeyCode::Enter || press.code == tw::KeyCode::Space) && isFocusShown()))
+        return focusKey(press);
+    // Esc closes the dialog as its continue button does; Enter presses that default button.
+    if (press.code != tw::KeyCode::Escape && press.code != tw::KeyCode::Enter) return false;
+    if (tw::Node* b = screen::find(rootNode, "dialog/btn_continue")) {
+        dealBtnClick(b, screen::TouchType::BEGAN);
+        dealBtnClick(b, screen::TouchType::ENDED); // the press look ends with the key
+    }
+    return true;
 }

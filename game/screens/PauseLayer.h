@@ -19,6 +19,7 @@ class PauseLayer : public BRIXLayerBase {
     void regLevelLayer(LevelLayer* layer) { levelLayer = layer; }
     void regHomeLayer(HomeLayer* layer) { homeLayer = layer; }
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
+    bool onKey(const tw::KeyPress& press) override;
 
   protected:
     void layoutToWindow() override;

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/base/StateProviders.h"
+#include "engine/events/Keyboard.h"
 #include "engine/scene/Node.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
         {"store clear\r", Op::StoreClear, 0, 0, 0, 0, 0, "", ""},
         {"expect /nodes/a~1b/text \"LEVEL 5\"", Op::Expect, 0, 0, 0, 0, 0, "/nodes/a~1b/text",
          "\"LEVEL 5\""},
+        {"key left", Op::Key, 0, 0, 0, 0, 0, "", "left"},
+        {"key Shift+Ctrl+Z", Op::Key, 0, 0, 0, 0, 0, "", "Shift+Ctrl+Z"},
     };
     for (const Case& c : cases) {
         LineResult r = parse(c.line);
@@ -102,6 +105,11 @@ TEST(ScriptParser, RefusesBadLinesWithAReason) {
         {"expect a 1", "JSON-POINTER: expected a pointer"},
         {"expect /a~2 1", "JSON-POINTER: expected a pointer"},
         {"tap 1\x01 2", "control character"},
+        {"key", "usage: key NAME"},
+        {"key left right", "usage: key NAME"},
+        {"key f5", "NAME: expected [ctrl+][shift+]"},
+        {"key alt+left", "NAME: expected [ctrl+][shift+]"},
+        {"key ctrl+", "NAME: expected [ctrl+][shift+]"},
     };
     for (const Case& c : cases) {
         LineResult r = parse(c.line);
@@ -227,3 +235,31 @@ TEST(StateDump, NamePathsRepeatsAndWhatTheAppAdds) {
 }
 
 } // namespace
+
+TEST(KeyNames, ModifiersThenOneKey) {
+    struct Case {
+        const char* name;
+        bool ok;
+        tw::KeyPress press;
+    } cases[] = {
+        {"left", true, {tw::KeyCode::Left, false, false}},
+        {"ENTER", true, {tw::KeyCode::Enter, false, false}},
+        {"esc", true, {tw::KeyCode::Escape, false, false}},
+        {"ctrl+z", true, {tw::KeyCode::Z, true, false}},
+        {"shift+ctrl+z", true, {tw::KeyCode::Z, true, true}},
+        {"ctrl+shift+z", true, {tw::KeyCode::Z, true, true}},
+        {"shift+tab", true, {tw::KeyCode::Tab, false, true}},
+        {"z+ctrl", false, {}},
+        {"ctrl", false, {}},
+        {"", false, {}},
+        {"+left", false, {}},
+    };
+    for (const Case& c : cases) {
+        tw::KeyPress got{tw::KeyCode::H, true, true}; // left alone on a refusal
+        EXPECT_EQ(tw::parseKeyName(c.name, got), c.ok) << c.name;
+        if (c.ok)
+            EXPECT_EQ(got, c.press) << c.name;
+        else
+            EXPECT_EQ(got, (tw::KeyPress{tw::KeyCode::H, true, true})) << c.name;
+    }
+}

@@ -1,5 +1,7 @@
 #include "apps/headless/script/Script.h"
 
+#include "engine/events/Keyboard.h"
+
 #include <rapidjson/pointer.h>
 
 #include <cctype>
@@ -166,6 +168,16 @@ bool parseCommand(const Words& w, Command& c, LineResult& result) {
             !parseInt(w[2], kMinWindowSide, kMaxWindowSide, c.height))
             return p.error("W H: expected whole numbers of pixels " +
                            std::to_string(kMinWindowSide) + ".." + std::to_string(kMaxWindowSide));
+        return true;
+    }
+    if (name == "key") {
+        c.op = Op::Key;
+        if (!p.count(1, 1, "key NAME")) return false;
+        tw::KeyPress press;
+        if (!tw::parseKeyName(w[1], press))
+            return p.error("NAME: expected [ctrl+][shift+] and one of left right up down enter "
+                           "space escape tab u z y h");
+        c.value.assign(w[1]);
         return true;
     }
     if (name == "screenshot") {

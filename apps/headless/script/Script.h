@@ -27,6 +27,7 @@ enum class Op {
     StoreClear,
     Expect,
     Resize, // the window's new size in pixels
+    Key,    // a key pressed, by name ("left", "ctrl+z")
 };
 
 struct Command {

@@ -18,6 +18,45 @@ namespace {
 
 constexpr unsigned kUnpacedFrames = 3;
 
+KeyCode keyCode(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return KeyCode::Escape;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_u:
+        return KeyCode::U;
+    case SDLK_z:
+        return KeyCode::Z;
+    case SDLK_y:
+        return KeyCode::Y;
+    case SDLK_h:
+        return KeyCode::H;
+    default:
+        return KeyCode::Other;
+    }
+}
+
+// A held arrow repeats (the cursor runs on); a held Enter or undo key does not.
+bool repeats(KeyCode code) {
+    return code == KeyCode::Left || code == KeyCode::Right || code == KeyCode::Up ||
+           code == KeyCode::Down || code == KeyCode::Tab;
+}
+
 // Turns SDL's window and input events into the engine's calls. The mouse and the first
 // finger each act as the one touch; a second finger is ignored while the first is down.
 class DesktopEvents {
@@ -59,6 +98,9 @@ class DesktopEvents {
             if (_source == Source::Finger && e.tfinger.fingerId == _finger)
                 end(pointFromFinger(view, e.tfinger.x, e.tfinger.y), false);
             break;
+        case SDL_KEYDOWN:
+            key(e.key);
+            break;
         default:
             break;
         }
@@ -68,6 +110,15 @@ class DesktopEvents {
     bool inBackground() const { return _background; }
 
   private:
+    void key(const SDL_KeyboardEvent& k) {
+        KeyPress press;
+        press.code = keyCode(k.keysym.sym);
+        if (press.code == KeyCode::Other || (k.repeat && !repeats(press.code))) return;
+        press.ctrl = (k.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+        press.shift = (k.keysym.mod & KMOD_SHIFT) != 0;
+        dispatcher()->keyPressed(press);
+    }
+
     enum class Source { None, Mouse, Finger };
 
     static EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
