@@ -53,4 +53,42 @@ bool parseKeyName(std::string_view name, KeyPress& out) {
     return false;
 }
 
+KeyCode keyCodeFromDom(std::string_view key) {
+    struct DomKey {
+        const char* name;
+        KeyCode code;
+    };
+    static constexpr DomKey kDom[] = {
+        {"ArrowLeft", KeyCode::Left},
+        {"ArrowRight", KeyCode::Right},
+        {"ArrowUp", KeyCode::Up},
+        {"ArrowDown", KeyCode::Down},
+        {"Enter", KeyCode::Enter},
+        {" ", KeyCode::Space},
+        {"Escape", KeyCode::Escape},
+        {"Tab", KeyCode::Tab},
+        {"u", KeyCode::U},
+        {"U", KeyCode::U},
+        {"z", KeyCode::Z},
+        {"Z", KeyCode::Z},
+        {"y", KeyCode::Y},
+        {"Y", KeyCode::Y},
+        {"h", KeyCode::H},
+        {"H", KeyCode::H},
+    };
+    for (const DomKey& k : kDom)
+        if (key == k.name) return k.code;
+    return KeyCode::Other;
+}
+
+bool keyRepeats(KeyCode code) {
+    return code == KeyCode::Left || code == KeyCode::Right || code == KeyCode::Up ||
+           code == KeyCode::Down || code == KeyCode::Tab;
+}
+
+bool gameTakes(const KeyPress& press) {
+    if (press.code == KeyCode::Other) return false;
+    return !press.ctrl || press.code == KeyCode::Z || press.code == KeyCode::Y;
+}
+
 } // namespace tw

@@ -51,12 +51,6 @@ KeyCode keyCode(SDL_Keycode key) {
     }
 }
 
-// A held arrow repeats (the cursor runs on); a held Enter or undo key does not.
-bool repeats(KeyCode code) {
-    return code == KeyCode::Left || code == KeyCode::Right || code == KeyCode::Up ||
-           code == KeyCode::Down || code == KeyCode::Tab;
-}
-
 // Turns SDL's window and input events into the engine's calls. The mouse and the first
 // finger each act as the one touch; a second finger is ignored while the first is down.
 class DesktopEvents {
@@ -113,9 +107,9 @@ class DesktopEvents {
     void key(const SDL_KeyboardEvent& k) {
         KeyPress press;
         press.code = keyCode(k.keysym.sym);
-        if (press.code == KeyCode::Other || (k.repeat && !repeats(press.code))) return;
         press.ctrl = (k.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
         press.shift = (k.keysym.mod & KMOD_SHIFT) != 0;
+        if (!gameTakes(press) || (k.repeat && !keyRepeats(press.code))) return;
         dispatcher()->keyPressed(press);
     }
 

@@ -51,6 +51,8 @@ class WebEvents {
         emscripten_set_mouseup_callback(canvas, this, true, &WebEvents::onMouse);
         emscripten_set_mouseleave_callback(canvas, this, true, &WebEvents::onMouse);
         emscripten_set_visibilitychange_callback(this, true, &WebEvents::onVisibility);
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
+                                        &WebEvents::onKey);
     }
 
     // Resizes, rotations and pixel-ratio changes all show in the canvas size, so it is read
@@ -142,6 +144,18 @@ class WebEvents {
         default:
             return EM_FALSE;
         }
+        return EM_TRUE;
+    }
+
+    // Keys the game takes are kept from the page (arrows and Space would scroll it, Tab walk
+    // its focus); every other key stays the browser's.
+    static EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
+        KeyPress press;
+        press.code = keyCodeFromDom(e->key);
+        press.ctrl = e->ctrlKey || e->metaKey;
+        press.shift = e->shiftKey;
+        if (!gameTakes(press)) return EM_FALSE;
+        if (!e->repeat || keyRepeats(press.code)) dispatcher()->keyPressed(press);
         return EM_TRUE;
     }
 
