@@ -1,7 +1,9 @@
 #include "game/screens/HomeLayer.h"
 
+#include "engine/events/Keyboard.h"
 #include "engine/ui/Button.h"
 #include "game/host/AdLayer.h"
+#include "game/screens/HomeMotion.h"
 #include "game/screens/ShopLayer.h"
 #include "game/screens/StageLayer.h"
 #include "game/services/SoundManager.h"
@@ -36,6 +38,13 @@ void HomeLayer::initial() {
     screen::setVisible(starMode, false);
     screen::setVisible(classMode, false);
 
+    Node* track = screen::find(rootNode, "deco_track");
+    Node* goal = screen::find(track, "tile4");
+    motion = HomeMotion::create(screen::find(track, "ball"), screen::find(track, "star"),
+                                screen::find(rootNode, "game_title"),
+                                goal ? goal->getPositionX() : 0.0f);
+    if (motion) rootNode->addChild(motion, 0, "home_motion");
+
     fit.stretch(screen::find(rootNode, "bg"));
     fit.pin(shop, screen::Edge::Top, +1); // the shop pill sits in the window's top corner
     layoutToWindow();
@@ -48,6 +57,15 @@ void HomeLayer::layoutToWindow() {
 void HomeLayer::enter() {
     BRIXLayerBase::enter();
     refreshSwitches();
+    if (motion) motion->restart(); // every visit opens on the marble at rest on the start
+}
+
+bool HomeLayer::onKey(const KeyPress& press) {
+    if (focusKey(press)) return true;
+    if (press.code != KeyCode::Enter && press.code != KeyCode::Space) return false;
+    if (auto* play = dynamic_cast<ui::Button*>(screen::find(rootNode, "btn_play")))
+        play->pressByKey();
+    return true;
 }
 
 void HomeLayer::exit() {

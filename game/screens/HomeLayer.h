@@ -4,6 +4,7 @@
 #include "game/screens/ScreenCommon.h"
 #include "game/screens/WindowFit.h"
 
+class HomeMotion;
 class StageLayer;
 class ShopLayer;
 
@@ -17,6 +18,9 @@ class HomeLayer : public BRIXLayerBase {
     void regStageLayer(StageLayer* layer) { stageLayer = layer; }
     void regShopLayer(ShopLayer* layer) { shopLayer = layer; }
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
+    // Enter with no button ringed presses play, the screen's default.
+    bool onKey(const tw::KeyPress& press) override;
+    HomeMotion* getMotion() const { return motion; }
 
   protected:
     void layoutToWindow() override;
@@ -31,4 +35,5 @@ class HomeLayer : public BRIXLayerBase {
     tw::ui::Button* musicOffButton = nullptr;
     tw::ui::Button* soundOnButton = nullptr;
     tw::ui::Button* soundOffButton = nullptr;
+    HomeMotion* motion = nullptr; // a child of the root
 };
