@@ -35,7 +35,9 @@ void TileMatrix::onTouchBegin(const Vec2& p) {
 
 void TileMatrix::onTouchMove(const Vec2& p) {
     if (!touchedTile || touchedTile->isTileFix() || trackComplete) return;
-    touchDelta = lastTouch - p; // dx > 0: the finger went left; dy > 0: it went down
+    // In the board's own units: a board drawn larger moves its tile with the finger, not ahead
+    // of it. dx > 0: the finger went left; dy > 0: it went down.
+    touchDelta = convertToNodeSpace(lastTouch) - convertToNodeSpace(p);
     const float dx = touchDelta.x, dy = touchDelta.y;
     const int i = touchedTile->getIndexI(), j = touchedTile->getIndexJ();
     TileSprite* tile = touchedTile;

@@ -63,7 +63,7 @@ void GameLayer::initial() {
         screen::setVisible(starIcons[k], false);
     }
 
-    Node* footer = screen::find(rootNode, "footer");
+    footer = screen::find(rootNode, "footer");
     screen::wireButton(footer, "btn_pause", kPause, handler);
     screen::wireButton(footer, "btn_hitn", kHint, handler);
     screen::wireButton(footer, "btn_replay", kReplay, handler);
@@ -71,7 +71,10 @@ void GameLayer::initial() {
     redoButton = screen::wireButton(footer, "btn_undonext", kRedo, handler);
     hintCost = screen::find(footer, "btn_hitn/hint_cost");
 
-    // The bars belong to the window's edges; the board stays in the middle of the box.
+    if (boardBg) boardHome = boardBg->getPosition();
+    if (header) layoutHeaderBottom = header->getPositionY() - header->getContentSize().height;
+    if (footer) layoutFooterTop = footer->getPositionY() + footer->getContentSize().height;
+    // The bars belong to the window's edges; the board takes the room between them.
     fit.stretch(screen::find(rootNode, "bg"));
     fit.pin(header, screen::Edge::Top);
     fit.pin(footer, screen::Edge::Bottom);
@@ -88,6 +91,27 @@ void GameLayer::layoutToWindow() {
     if (header)
         header->setScale(screen::headerScale(header->getContentSize().width, screen::winSize()));
     fit.apply(rootNode);
+    placeBoard();
+}
+
+void GameLayer::placeBoard() {
+    if (!boardBg) return;
+    const float headerBottom =
+        header ? header->getPositionY() - header->getContentSize().height * header->getScaleY()
+               : layoutHeaderBottom;
+    const float footerTop =
+        footer ? footer->getPositionY() + footer->getContentSize().height : layoutFooterTop;
+    const screen::BoardFit place =
+        screen::fitBoard(boardHome, boardBg->getContentSize().width, headerBottom, footerTop,
+                         layoutHeaderBottom, layoutFooterTop, screen::winSize());
+    boardBg->setScale(place.scale);
+    boardBg->setPosition(place.centre);
+    if (tileMatrix) {
+        const Size s = boardBg->getContentSize() * place.scale;
+        tileMatrix->setScale(place.scale);
+        tileMatrix->setPosition(Vec2(place.centre.x - s.width * 0.5f + kBoardInset * place.scale,
+                                     place.centre.y + s.height * 0.5f - kBoardInset * place.scale));
+    }
     placeLessonLine();
 }
 
@@ -151,12 +175,7 @@ void GameLayer::createLevel(int id) {
     if (tileMatrix) tileMatrix->setPaused(boardHeld);
     if (tileMatrix && rootNode) {
         rootNode->addChild(tileMatrix, kBoardZ);
-        if (boardBg) {
-            const Vec2 c = boardBg->getPosition();
-            const Size s = boardBg->getContentSize();
-            tileMatrix->setPosition(
-                Vec2(c.x - s.width * 0.5f + kBoardInset, c.y + s.height * 0.5f - kBoardInset));
-        }
+        placeBoard();
     }
     const std::vector<int> targets = BRIXLvData::getInstance()->getTargetVec();
     const int target = (id >= 1 && id <= int(targets.size())) ? targets[size_t(id - 1)] : 0;
@@ -291,7 +310,7 @@ bool GameLayer::isOverBoard(const Vec2& p) const {
     const Node* parent = boardBg->getParent();
     const Vec2 q = parent ? parent->convertToNodeSpace(p) : p;
     const Vec2 c = boardBg->getPosition();
-    const Size s = boardBg->getContentSize();
+    const Size s = boardBg->getContentSize() * boardBg->getScaleX();
     return c.x - s.width * 0.5f <= q.x && q.x <= c.x + s.width * 0.5f &&
            c.y - s.height * 0.5f <= q.y && q.y <= c.y + s.height * 0.5f;
 }

@@ -104,6 +104,8 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     void moveCursor(int di, int dj);
     void placeCursorMark();
     void resetCursor();
+    // The board's background and grid sized and placed for the window (WindowFit fitBoard).
+    void placeBoard();
 
     LevelLayer* levelLayer = nullptr;
     PauseLayer* pauseLayer = nullptr;
@@ -134,6 +136,10 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     LessonHand* lessonHand = nullptr; // a child of the board; gone with it
     tw::Node* lessonLine = nullptr;   // a child of the root, hidden past the lessons
     screen::WindowFit fit;
+    tw::Node* footer = nullptr;
+    tw::Vec2 boardHome;           // the background's centre in the layout
+    float layoutHeaderBottom = 0; // the bars' inner edges in the layout
+    float layoutFooterTop = 0;
     int cursorI = 0, cursorJ = 0;
     bool tilePicked = false;
     tw::Node* cursorMark = nullptr; // a child of the board, like the gesture

@@ -23,6 +23,7 @@ void OverLayer::initial() {
     screen::wireButton(dialog, "btn_restart", kRestart, handler);
     screen::wireButton(dialog, "btn_next", kNext, handler);
     levelLabel = screen::find(dialog, "dialog_header_2/Text_1");
+    starTip = screen::find(dialog, "txt_tip");
     const char* names[3] = {"star1", "star2", "star3"};
     for (int i = 0; i < 3; ++i)
         starIcons[i] = screen::find(dialog, names[i]);
@@ -42,6 +43,8 @@ void OverLayer::enter(GameStage stage, int levelIdArg, int level, int stars) {
     levelId = levelIdArg;
     screen::setNumber(levelLabel, "LEVEL %d", level);
     starNum = stars;
+    // The tip is for a player who left a star behind; with all three it only gets in the way.
+    screen::setVisible(starTip, stars < 3);
     SoundManager::getInstance()->playSound("win.mp3");
     // The result was saved by the game screen as the level finished (saveLevelCompletion),
     // before the player picks a way on, so every way keeps it.

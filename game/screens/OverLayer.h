@@ -30,6 +30,7 @@ class OverLayer : public BRIXLayerBase {
     GameLayer* gameLayer = nullptr;
     LevelLayer* levelLayer = nullptr;
     tw::Node* levelLabel = nullptr;
+    tw::Node* starTip = nullptr; // "Lead the track over the stars..."
     tw::Node* starIcons[3] = {};
     GameStage curGameStage = 0;
     int curLevel = 0;

@@ -38,6 +38,30 @@ float headerScale(float barWidth, const Size& win) {
     return std::clamp(win.width, barWidth, std::max(barWidth, kWidestHeader)) / barWidth;
 }
 
+BoardFit fitBoard(const Vec2& home, float side, float headerBottom, float footerTop,
+                  float layoutHeaderBottom, float layoutFooterTop, const Size& win) {
+    constexpr float kShare = 0.8166f, kTallShare = 0.92f;       // 588 of 720: the layout's own
+    constexpr float kTallFrom = 16.0f / 9.0f, kTallFull = 2.2f; // height over width
+    constexpr float kGapAbove = 30.0f, kGapBelow = 80.0f;       // the line of text goes below
+    BoardFit out{1.0f, home};
+    if (side <= 0 || win.width <= 0) return out;
+    const float tall =
+        std::clamp((win.height / win.width - kTallFrom) / (kTallFull - kTallFrom), 0.0f, 1.0f);
+    const float share = kShare + (kTallShare - kShare) * tall;
+    const float byWidth = std::max(1.0f, share * win.width / side);
+    const float band = headerBottom - footerTop - kGapAbove - kGapBelow;
+    out.scale = std::max(1.0f, std::min(byWidth, band / side));
+    // The board keeps its place in the band as the band moves, inside the gaps when they fit.
+    float y = home.y + ((headerBottom - layoutHeaderBottom) + (footerTop - layoutFooterTop)) * 0.5f;
+    const float half = side * out.scale * 0.5f;
+    if (band >= 2 * half) {
+        y = std::min(y, headerBottom - kGapAbove - half);
+        y = std::max(y, footerTop + kGapBelow + half);
+    }
+    out.centre = Vec2(home.x, y);
+    return out;
+}
+
 ViewFit fitRows(float bandBottom, float bandHeight, float firstRowInset, float rowPitch,
                 float rowHeight) {
     if (rowPitch <= 0) return {bandBottom, bandHeight};

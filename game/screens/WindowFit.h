@@ -34,6 +34,20 @@ float topBarShift(const tw::Size& box, const tw::Size& win);
 // board).
 float headerScale(float barWidth, const tw::Size& win);
 
+// Where the game screen's board goes in a window: the uniform scale of the board (its
+// background `side` units square, composed centred on `home`) and its new centre, given where
+// the header's bottom edge and the footer's top edge stand now and stood in the layout (all
+// in the root's space). The board grows with the window's width to the share of it the
+// layout gives (588 of 720, up to 92 % on windows taller than 16:9, whose sides are
+// otherwise bare), never smaller than composed, and as far as the band allows stays clear of
+// both bars with room for a line of text under it. It moves with the band between the bars.
+struct BoardFit {
+    float scale = 1;
+    tw::Vec2 centre;
+};
+BoardFit fitBoard(const tw::Vec2& home, float side, float headerBottom, float footerTop,
+                  float layoutHeaderBottom, float layoutFooterTop, const tw::Size& win);
+
 // The level grid's scroll view fitted into a band of the root's space: as much of the band as
 // shows whole rows at rest (rows `rowHeight` high every `rowPitch`, the first `firstRowInset`
 // below the top), ending before a further row would begin, so no sliver of the next row

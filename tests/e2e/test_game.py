@@ -287,8 +287,12 @@ class WindowShapes(GameTest):
 
         def walk(n):
             if n["type"] == "TileMatrix":
+                # The board grows with the window: its own units are window units over its
+                # scale, which the state gives to three places (so to the nearest unit here;
+                # a cell is 132 units).
                 ox, oy = n["position"]
-                out.extend((c["position"][0] - ox, c["position"][1] - oy)
+                k = n["scale"][0]
+                out.extend((round((c["position"][0] - ox) / k), round((c["position"][1] - oy) / k))
                            for c in n["children"] if c["type"] == "TileSprite")
             for c in n.get("children", []):
                 walk(c)

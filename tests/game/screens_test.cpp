@@ -121,6 +121,17 @@ TEST_F(Screens, StarsLandOneAfterAnotherOnceTheDialogIsIn) {
     EXPECT_EQ(shown(), 0);
 }
 
+TEST_F(Screens, TheStarTipShowsOnlyWhenAStarWasLeftBehind) {
+    OverLayer* over = main->getOverLayer();
+    Node* tip = nodeAt("OverLayer", "dialog/txt_tip");
+    ASSERT_NE(tip, nullptr);
+    for (int stars : {0, 1, 2, 3, 2}) {
+        over->enter(0, 1, 1, stars);
+        EXPECT_EQ(tip->isVisible(), stars < 3) << stars << " stars";
+        over->exit();
+    }
+}
+
 TEST_F(Screens, RubyEventsRefreshEveryLabel) {
     const char* labels[][2] = {{"ShopLayer_0", "dialog/dialog_footer_19/Text_num"},
                                {"StageLayer", "btn_shop/dm_num"},

@@ -60,4 +60,44 @@ TEST(WindowFit, TheGridShowsWholeRowsHangingFromTheTopOfItsBand) {
     }
 }
 
+// The game screen's board: the layout puts a 588 square at (360, 630) between a header whose
+// bottom edge is at 1120 and a footer whose top is at 150. Root space: on a taller window the
+// bars move out by half the extra height each; on a wider one the header grows down.
+TEST(WindowFit, TheBoardTakesTheRoomTheWindowGives) {
+    const Vec2 home(360, 630);
+    const float side = 588, layoutHeader = 1120, layoutFooter = 150;
+    const struct {
+        const char* what;
+        Size win;
+        float headerBottom, footerTop;
+        float minShare, maxShare; // of the window's width
+    } table[] = {
+        {"the layout's own window", {720, 1280}, 1120, 150, 588.0f / 720, 588.0f / 720},
+        {"a tall phone", {720, 1560}, 1260, 10, 0.90f, 0.92f},
+        {"a 4:3 tablet", {960, 1280}, 1067, 150, 0.80f, 0.82f},
+        {"a desktop window", {1600, 1280}, 1067, 150, 0.45f, 0.60f},
+    };
+    for (const auto& row : table) {
+        const screen::BoardFit fit = screen::fitBoard(home, side, row.headerBottom, row.footerTop,
+                                                      layoutHeader, layoutFooter, row.win);
+        const float width = side * fit.scale;
+        EXPECT_GE(fit.scale, 1.0f) << row.what;
+        EXPECT_GE(width / row.win.width, row.minShare - 1e-3f) << row.what;
+        EXPECT_LE(width / row.win.width, row.maxShare + 1e-3f) << row.what;
+        EXPECT_EQ(fit.centre.x, home.x) << row.what;
+        // Clear of the header, and of the footer with a line of text's room.
+        EXPECT_LE(fit.centre.y + width / 2, row.headerBottom - 30 + 1e-3f) << row.what;
+        EXPECT_GE(fit.centre.y - width / 2, row.footerTop + 80 - 1e-3f) << row.what;
+    }
+    // The layout's window keeps the layout exactly.
+    const screen::BoardFit same = screen::fitBoard(home, side, 1120, 150, 1120, 150, kBox);
+    EXPECT_FLOAT_EQ(same.scale, 1.0f);
+    EXPECT_EQ(same.centre, home);
+    // Bars too close for the board: it keeps its size and its place in the band.
+    const screen::BoardFit squeezed =
+        screen::fitBoard(home, side, 900, 300, 1120, 150, Size(720, 1000));
+    EXPECT_FLOAT_EQ(squeezed.scale, 1.0f);
+    EXPECT_FLOAT_EQ(squeezed.centre.y, home.y + ((900 - 1120) + (300 - 150)) * 0.5f);
+}
+
 } // namespace
