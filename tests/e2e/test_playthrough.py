@@ -13,10 +13,11 @@ class Playthrough(unittest.TestCase):
     def test_world_borders_and_the_last_level_survive_restarts(self):
         store = tempfile.mkdtemp(prefix="tilewend-e2e-")
         self.addCleanup(shutil.rmtree, store, True)
-        levels = playthrough.parse_levels("1-2,89-92,180-181,349-350")
+        levels = playthrough.parse_levels("1-2,89-92,180-181,349-350,3")
         p = playthrough.run(RUNNER, store, levels, restart_every=3, extras_every=2,
                             log=lambda *_: None)
-        # A world's count is the highest level finished in it, not how many were.
+        # A world's count is the highest level finished in it, not how many were nor the last
+        # (level 3 is finished after 90).
         self.assertEqual(p.unlock_num, [90, 90, 1, 80])
         self.assertIn((0, 1), p.unlocked)  # after the very last level the first one is open
         self.assertEqual(p.rubies, 20 - playthrough.HINT_PRICE)
