@@ -247,6 +247,17 @@ void iconMusic(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+// The note under the strike: smaller and moved down and to the left, so both heads sit clear
+// of the slash (which runs top left to bottom right, as on the other struck buttons) and the
+// cut crosses only the stems and the beam.
+void iconMusicStruck(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_translate(cr, -9, 12);
+    cairo_scale(cr, 0.82, 0.82);
+    iconMusic(cr);
+    cairo_restore(cr);
+}
+
 void iconSound(cairo_t* cr) {
     cairo_move_to(cr, -24, -8);
     cairo_line_to(cr, -14, -8);
@@ -468,7 +479,7 @@ void addButtonFrames(std::vector<FrameArt>& out) {
         {"ui/btn_next.png", 0x3FC159, iconNext, false},
         {"ui/btn_close.png", 0xEE4245, iconClose, false},
         {"ui/btn_music_on.png", 0xB066E8, iconMusic, false},
-        {"ui/btn_music_off.png", 0x8E87A6, iconMusic, true},
+        {"ui/btn_music_off.png", 0x8E87A6, iconMusicStruck, true},
         {"ui/btn_sound_on.png", 0xB066E8, iconSound, false},
         {"ui/btn_sound_off.png", 0x8E87A6, iconSound, true},
     };

@@ -403,15 +403,28 @@ void digits(cairo_t* cr) {
         cairo_text_extents_t e;
         cairo_text_extents(cr, s, &e);
         const double x = d * 28 + 14 - e.width / 2 - e.x_bearing;
-        cairo_move_to(cr, x, baseline + 1.8);
-        cairo_text_path(cr, s);
+        // The cells are one width, so a bare "1" leaves a gap each side ("1 5"); a foot
+        // makes it as wide as its neighbours, as tabular figures do.
+        auto figure = [&](double y) {
+            cairo_move_to(cr, x, y);
+            cairo_text_path(cr, s);
+            if (d != 1) return;
+            // Wound against the glyph's outline would cut a hole where the two overlap:
+            // drawn the other way round, the foot joins the stem.
+            const double x0 = d * 28 + 14 - 10.0, x1 = x0 + 20.0;
+            cairo_move_to(cr, x0, y - 5.0);
+            cairo_line_to(cr, x0, y);
+            cairo_line_to(cr, x1, y);
+            cairo_line_to(cr, x1, y - 5.0);
+            cairo_close_path(cr);
+        };
+        figure(baseline + 1.8);
         cairo_set_line_width(cr, 3.6);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         setColour(cr, hex(0x2A1606, 0.75));
         cairo_stroke_preserve(cr);
         cairo_fill(cr);
-        cairo_move_to(cr, x, baseline);
-        cairo_text_path(cr, s);
+        figure(baseline);
         cairo_set_line_width(cr, 3.2);
         setColour(cr, hex(0x2A1606, 0.9));
         cairo_stroke_preserve(cr);
