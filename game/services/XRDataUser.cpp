@@ -144,7 +144,8 @@ void XRDataUser::setUnlockNum(GameStage stage, int level) {
     setInt(Key("user_data_level_unlock_num_%d", stage).text, level);
 }
 int XRDataUser::getBestMoves(GameStage stage, int level) {
-    return getInt(Key("user_data_best_moves_%d_%d", stage, level).text, 0);
+    // 0 stands for "none yet"; a finish takes at least one move, never fewer than none.
+    return getIntIn(Key("user_data_best_moves_%d_%d", stage, level).text, 0, 0, INT_MAX);
 }
 void XRDataUser::setBestMoves(GameStage stage, int level, int moves) {
     setInt(Key("user_data_best_moves_%d_%d", stage, level).text, moves);

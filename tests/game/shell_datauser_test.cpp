@@ -176,6 +176,9 @@ TEST_F(SavedData, OutOfRangeValuesAreReadInRangeWithOneLinePerKey) {
         {"user_data_level_stars_2_4", 7, [] { return XRDataUser::getStarNum(2, 4); }, 3},
         {"user_data_level_stars_2_5", -1, [] { return XRDataUser::getStarNum(2, 5); }, 0},
         {"user_data_rubies", -7, XRDataUser::getRubiesNum, 0},
+        // Read as "no best yet", so the next finish stores a real one (a finish never has
+        // fewer than -7 moves, so the damaged value would stay for good).
+        {"user_data_best_moves_1_3", -7, [] { return XRDataUser::getBestMoves(1, 3); }, 0},
     };
     shelltest::LogCapture log;
     for (const Case& c : cases) {
