@@ -116,18 +116,26 @@ class Session:
         return {k: v for k, v in state["nodes"].items() if k.startswith(prefix)}
 
     # -- playing ------------------------------------------------------------------------
+    def board_scale(self, state):
+        # The board grows with the window on tall phones and tablets.
+        return self.node(state, "GameLayer/board")["scale"][0]
+
     def board_origin(self, state):
         board = self.node(state, "GameLayer/board")
         x, y = board["position"]
         w, h = board["size"]
-        return x - w * 0.5 + BOARD_MARGIN, y + h * 0.5 - BOARD_MARGIN
+        k = self.board_scale(state)
+        return x - (w * 0.5 - BOARD_MARGIN) * k, y + (h * 0.5 - BOARD_MARGIN) * k
 
     def cell_centre(self, state, i, j):
         ox, oy = self.board_origin(state)
-        return ox + i * TILE + TILE / 2, oy - j * TILE - TILE / 2
+        tile = TILE * self.board_scale(state)
+        return ox + i * tile + tile / 2, oy - j * tile - tile / 2
 
     def slide(self, state, i, j, d, distance=60, steps=6):
+        """A drag of `distance` board units (a slide commits past 40) from the cell's centre."""
         x, y = self.cell_centre(state, i, j)
+        distance *= self.board_scale(state)
         dx, dy = [(-distance, 0), (distance, 0), (0, distance), (0, -distance)][d]
         self.cmd("drag %g %g %g %g %d" % (x, y, x + dx, y + dy, steps))
         self.advance(0.05)

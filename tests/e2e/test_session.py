@@ -45,5 +45,33 @@ class TemporaryStores(unittest.TestCase):
         self.assertTrue(os.path.isdir(store))
 
 
+class BoardGeometry(unittest.TestCase):
+    # The board grows with the window (tall phones, tablets): the session must aim at the
+    # drawn cells, or a drag meant for one tile starts on its neighbour.
+    def test_cell_centres_are_where_the_tiles_are_drawn(self):
+        for size in [(720, 1280), (720, 1560), (960, 1280), (1536, 2048)]:
+            s = Session(RUNNER, size=size)
+            self.addCleanup(lambda s=s: s.proc.poll() is None and s.close(expect_ok=False))
+            s.open_level(0, 1)
+            st = s.state()
+            drawn = []
+
+            def walk(n):
+                if n["type"] == "TileSprite":
+                    drawn.append(n["position"])
+                for c in n.get("children", []):
+                    walk(c)
+
+            walk(st["scene"])
+            cells = Session.game(st)["board"]["cells"]
+            aimed = [s.cell_centre(st, i, j) for i in range(4) for j in range(4)
+                     if cells[i][j] is not None]
+            self.assertEqual(len(drawn), len(aimed), size)
+            for x, y in drawn:
+                nearest = min(abs(x - ax) + abs(y - ay) for ax, ay in aimed)
+                self.assertLess(nearest, 1.0, (size, (x, y)))
+            s.close()
+
+
 if __name__ == "__main__":
     unittest.main()
