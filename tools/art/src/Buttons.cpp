@@ -439,10 +439,23 @@ void worldButton(cairo_t* cr, const World& w) {
     iconAt(cr, ex, ey, 1.3, w.emblem, w.colour);
     // Titles
     cairo_save(cr);
+    // The subtitle sits on the button's glossy top: a deep shade of the button's colour
+    // reads there, a light tint does not.
     leftTextPath(cr, Font::Title, 26, w.title, 166, y + 44);
-    setColour(cr, withAlpha(lighter(w.colour, 0.75), 0.95));
+    setColour(cr, withAlpha(darker(w.colour, 0.5), 0.95));
     cairo_fill(cr);
-    auto name = [&](cairo_t* k) { leftTextPath(k, Font::Title, 48, w.name, 164, y + 94); };
+    // The name ends a clear gap before the progress plate: a long one is set smaller.
+    const double nameLeft = 164, plateLeft = 396, gap = 28;
+    double nameSize = 48;
+    leftTextPath(cr, Font::Title, nameSize, w.name, nameLeft, y + 94);
+    double x0, y0, x1, y1;
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_new_path(cr);
+    if (x1 > plateLeft - gap && x1 > nameLeft)
+        nameSize *= (plateLeft - gap - nameLeft) / (x1 - nameLeft);
+    auto name = [&](cairo_t* k) {
+        leftTextPath(k, Font::Title, nameSize, w.name, nameLeft, y + 94);
+    };
     softShadow(
         cr, [&](cairo_t* k) { name(k), cairo_fill(k); }, 0, 3, 1.5,
         withAlpha(darker(w.colour, 0.6), 0.85));
