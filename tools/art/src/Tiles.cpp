@@ -170,9 +170,49 @@ void drawStartSocket(cairo_t* cr, int turn) {
     cairo_restore(cr);
 }
 
-// Goal: a round golden ring around a dark hole the marble drops into.
+// The cup's inside: its wall lit from the top left (so the lower right catches the light), a
+// deep floor, and the contact shadow a resting marble (radius 23) casts down and to the right.
+void drawGoalCup(cairo_t* cr, double c, double inner) {
+    circle(cr, c, c, inner);
+    cairo_pattern_t* wall = cairo_pattern_create_linear(c - inner, c - inner, c + inner, c + inner);
+    addStop(wall, 0, hex(0x1A0F04));
+    addStop(wall, 0.55, hex(0x3A2409));
+    addStop(wall, 1, hex(0x8A5A14));
+    cairo_set_source(cr, wall);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wall);
+    circle(cr, c + 1.5, c + 1.5, inner - 5);
+    cairo_pattern_t* floor = cairo_pattern_create_radial(c + 1.5, c + 1.5, 2, c + 1.5, c + 1.5,
+                                                         inner - 5);
+    addStop(floor, 0, hex(0x000000));
+    addStop(floor, 0.75, hex(0x080502));
+    addStop(floor, 1, hex(0x1E1206, 0.6));
+    cairo_set_source(cr, floor);
+    cairo_fill(cr);
+    cairo_pattern_destroy(floor);
+    cairo_save(cr);
+    circle(cr, c, c, inner);
+    cairo_clip(cr);
+    softShadow(cr, [&](cairo_t* k) { circle(k, c + 2.5, c + 3.5, 23), cairo_fill(k); }, 0, 0, 2.5,
+               {0, 0, 0, 0.75});
+    cairo_restore(cr);
+    innerShadow(cr, [&](cairo_t* k) { circle(k, c, c, inner); }, 0, 3, 3, {0, 0, 0, 0.85});
+    // The lip where the ring turns down into the cup: bright on the lower side, facing the light.
+    cairo_arc(cr, c, c, inner + 0.8, M_PI * 0.1, M_PI * 0.9);
+    cairo_set_line_width(cr, 1.8);
+    setColour(cr, {1, 0.95, 0.6, 0.85});
+    cairo_stroke(cr);
+    cairo_arc(cr, c, c, inner + 0.8, M_PI * 1.15, M_PI * 1.85);
+    cairo_set_line_width(cr, 1.4);
+    setColour(cr, {0.3, 0.16, 0, 0.7});
+    cairo_stroke(cr);
+}
+
+// Goal: a golden ring around a cup a little wider than the marble, so the marble that stops
+// on the centre sits down inside it: a dark gap shows all round it and its own shadow falls on
+// the cup's lit lower wall, where a marble lying on a flat hole would cover it whole.
 void drawGoalRing(cairo_t* cr) {
-    const double c = kTile / 2, outer = 35, inner = 24;
+    const double c = kTile / 2, outer = 39, inner = 29;
     softShadow(cr, [&](cairo_t* k) { circle(k, c, c, outer), cairo_fill(k); }, 0, 1.5, 2.5,
                {0, 0, 0, 0.55});
     circle(cr, c, c, outer);
@@ -184,7 +224,7 @@ void drawGoalRing(cairo_t* cr) {
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    // The ring's rounded profile: light on its inner lower lip, a shine along the top.
+    // The ring's rounded profile: a dark outer edge, a shine along the top.
     cairo_set_line_width(cr, 2.0);
     circle(cr, c, c, outer - 1);
     setColour(cr, {0.45, 0.25, 0, 0.6});
@@ -194,19 +234,7 @@ void drawGoalRing(cairo_t* cr) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     setColour(cr, {1, 1, 0.9, 0.85});
     cairo_stroke(cr);
-    circle(cr, c, c, inner);
-    cairo_pattern_t* hole = cairo_pattern_create_radial(c, c + 4, 2, c, c, inner);
-    addStop(hole, 0, hex(0x000000));
-    addStop(hole, 0.7, hex(0x0A0603));
-    addStop(hole, 1, hex(0x2B1A08));
-    cairo_set_source(cr, hole);
-    cairo_fill(cr);
-    cairo_pattern_destroy(hole);
-    innerShadow(cr, [&](cairo_t* k) { circle(k, c, c, inner); }, 0, 4, 4, {0, 0, 0, 0.9});
-    cairo_arc(cr, c, c, inner + 0.8, M_PI * 0.15, M_PI * 0.85);
-    cairo_set_line_width(cr, 1.6);
-    setColour(cr, {1, 0.95, 0.6, 0.8});
-    cairo_stroke(cr);
+    drawGoalCup(cr, c, inner);
 }
 
 void drawRivet(cairo_t* cr, double x, double y) {
