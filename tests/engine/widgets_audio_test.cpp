@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +169,38 @@ TEST_F(AudioTest, EffectsPreloadedTogetherPlayOrReportOnFirstUse) {
     EXPECT_EQ(player()->playEffect("not_audio.mp3"), 0u);
     ASSERT_EQ(logs.size(), 2u);
     EXPECT_NE(logs[1].find("cannot decode not_audio.mp3"), std::string::npos) << logs[1];
+}
+
+// Many effects at once, each under its own name, so that many decode side by side. Decoding
+// them in parallel inside the mixer corrupted its heap now and then; a few rounds made that
+// likely.
+TEST_F(AudioTest, ManyEffectsPreloadedTogetherAllPlay) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("tw_audio_many_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i) {
+        std::string name = (i % 4 == 3 ? "bad" : "fx") + std::to_string(i) + ".mp3";
+        fs::copy_file(dataDir() + (i % 4 == 3 ? "not_audio.mp3" : "click.mp3"), dir / name,
+                      fs::copy_options::overwrite_existing);
+        files.push_back(name);
+    }
+    tw::FileUtils::getInstance()->setSearchPaths({dir.string() + "/"});
+    for (int round = 0; round < 8; ++round) {
+        player()->end();
+        logs.clear();
+        player()->preloadBackgroundMusic(files[0]); // opens the device
+        if (!logs.empty() && logs[0].find("cannot open the audio device") != std::string::npos) {
+            fs::remove_all(dir);
+            GTEST_SKIP() << "no audio device here: " << logs[0];
+        }
+        player()->preloadEffects(files);
+        for (const std::string& f : files)
+            EXPECT_EQ(player()->playEffect(f) != 0u, f.rfind("fx", 0) == 0) << f;
+        EXPECT_EQ(logs.size(), 3u) << "round " << round; // one per file that will not decode
+    }
+    fs::remove_all(dir);
 }
 
 // A fake device decodes nothing ahead, so the same call loads each file on the spot.

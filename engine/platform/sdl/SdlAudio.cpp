@@ -7,6 +7,7 @@
 #include <cmath>
 #include <future>
 #include <map>
+#include <mutex>
 
 namespace tw {
 namespace {
@@ -57,7 +58,9 @@ class SdlAudio final : public AudioBackend {
 
     bool loadMusic(const std::string& path) override {
         if (_music.count(path)) return true;
+        std::unique_lock<std::mutex> hold(decodeLock());
         Mix_Music* m = Mix_LoadMUS(path.c_str());
+        hold.unlock();
         if (!m) return fail();
         _music[path] = m;
         return true;
@@ -123,7 +126,15 @@ class SdlAudio final : public AudioBackend {
         Mix_Chunk* chunk = nullptr;
         std::string error; // SDL keeps its error text per thread, so it is carried back
     };
+    // SDL_mixer's loaders share decoder state between calls and are not safe to run at the
+    // same time: two effects decoding at once corrupted the heap now and then. The decoding
+    // stays off the main thread; only one file decodes at a time.
+    static std::mutex& decodeLock() {
+        static std::mutex lock;
+        return lock;
+    }
     static Decoded decode(std::string path) {
+        std::lock_guard<std::mutex> hold(decodeLock());
         Decoded d;
         d.chunk = Mix_LoadWAV(path.c_str()); // any format the mixer decodes, MP3 too
         if (!d.chunk) d.error = Mix_GetError();
