@@ -351,10 +351,11 @@ def game_layer():
     ])
 
 
-def pack_button(name, count, label, y):
-    # The picture has a heap of gems at its left, a cream field for the amount and a green
-    # pill at its right.
+def pack_button(name, count, label, picture, y):
+    # The picture has an empty plate at its left for the pack's own picture, a cream field for
+    # the amount and a green pill at its right.
     return button(name, "ui/btn_pack.png", (DIALOG_W / 2, y), [
+        sprite("pack_picture", picture, (66, 59)),
         text("txt_count", "%d" % count, (204, 58), SPARTAN, 54, INK, anchor=[1, 0.5]),
         text("txt_unit", "rubies", (214, 54), QUICK, 28, INK, anchor=[0, 0.5]),
         text("txt_label", label, (404, 60), QUICK, 28, WHITE, shadow=SHADOW_SMALL),
@@ -368,9 +369,9 @@ def shop_layer():
         dialog([
             ribbon("dialog_header", "RUBY SHOP"),
             button("btn_close", "ui/btn_close.png", (592, 736)),
-            pack_button("btn_6", 6, "Handful", 590),
-            pack_button("btn_12", 12, "Pouch", 470),
-            pack_button("btn_18", 18, "Chest", 350),
+            pack_button("btn_6", 6, "Handful", "ui/pack_handful.png", 590),
+            pack_button("btn_12", 12, "Pouch", "ui/pack_pouch.png", 470),
+            pack_button("btn_18", 18, "Chest", "ui/pack_chest.png", 350),
             text("txt_free_caption", "Free rubies for a short video", (dw, 262), QUICK, 24,
                  TEAL),
             # The switchable icon covers the picture's own video icon.

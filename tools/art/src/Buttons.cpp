@@ -352,7 +352,8 @@ void shopCounter(cairo_t* cr) {
 }
 
 void packRow(cairo_t* cr) {
-    // A cream plate: a heap of gems on the left, a green price badge on the right.
+    // A cream plate: a recessed plate on the left for the pack's own picture (the shop layout
+    // puts it there, one per pack), a green badge on the right for its name.
     const Rgba cream = hex(0xFFF1D6);
     moulded(
         cr, [](cairo_t* k, double dy) { roundedRect(k, 4, 4 + dy, 492, 94, 26); }, 4, 98, cream, 6);
@@ -361,9 +362,6 @@ void packRow(cairo_t* cr) {
     cairo_fill(cr);
     innerShadow(
         cr, [](cairo_t* k) { roundedRect(k, 12, 12, 108, 78, 18); }, 0, 2, 2, hex(0x7A4A1C, 0.5));
-    drawRuby(cr, 50, 58, 20);
-    drawRuby(cr, 84, 60, 19);
-    drawRuby(cr, 67, 38, 21);
     pill(cr, 326, 18, 156, 64, kGreen, 5);
 }
 

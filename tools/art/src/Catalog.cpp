@@ -45,6 +45,7 @@ std::vector<SheetArt> catalog() {
     addGuideFrames(all);
     addUiFrames(all);
     addButtonFrames(all);
+    addPackFrames(all);
     addBoardPieceFrames(all);
     addHomeTrackFrames(all);
 

@@ -25,12 +25,13 @@ struct SheetArt {
 // backdrop's.
 std::vector<SheetArt> catalog();
 
-// The pieces of each sheet (Pieces.cpp, Ui.cpp, Buttons.cpp).
+// The pieces of each sheet (Pieces.cpp, Ui.cpp, Buttons.cpp, Packs.cpp).
 void addTileFrames(std::vector<FrameArt>& out);
 void addHomeTrackFrames(std::vector<FrameArt>& out); // copies of three tiles for the home screen
 void addGuideFrames(std::vector<FrameArt>& out);
 void addBoardPieceFrames(std::vector<FrameArt>& out); // star, ball
 void addUiFrames(std::vector<FrameArt>& out);
 void addButtonFrames(std::vector<FrameArt>& out);
+void addPackFrames(std::vector<FrameArt>& out); // the shop's three pack pictures
 
 } // namespace art
