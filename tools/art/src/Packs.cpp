@@ -49,13 +49,12 @@ void pouch(cairo_t* cr) {
     // Rubies showing over the open neck, behind the cloth.
     drawRuby(cr, 42, 14, 9);
     drawRuby(cr, 57, 13, 9.5);
-    softShadow(
-        cr,
-        [](cairo_t* k) {
-            pouchBody(k);
-            cairo_fill(k);
-        },
-        0, 1.5, 2, {0, 0, 0, 0.4});
+    softShadow(cr,
+               [](cairo_t* k) {
+                   pouchBody(k);
+                   cairo_fill(k);
+               },
+               0, 1.5, 2, {0, 0, 0, 0.4});
     pouchBody(cr);
     cairo_pattern_t* g = cairo_pattern_create_radial(40, 38, 4, 50, 46, 34);
     addStop(g, 0, hex(0xB57ADB));
@@ -97,7 +96,9 @@ void pouch(cairo_t* cr) {
     cairo_fill(cr);
 }
 
-void chestFront(cairo_t* cr) { roundedRect(cr, 14, 34, 72, 32, 4); }
+void chestFront(cairo_t* cr) {
+    roundedRect(cr, 14, 34, 72, 32, 4);
+}
 
 void chest(cairo_t* cr) {
     groundShadow(cr, 50, 67, 42, 6, 0.5);
@@ -120,13 +121,12 @@ void chest(cairo_t* cr) {
     drawRuby(cr, 58, 25, 11);
     drawRuby(cr, 50, 31, 10);
     // The box: planks, gold bands and a lock plate.
-    softShadow(
-        cr,
-        [](cairo_t* k) {
-            chestFront(k);
-            cairo_fill(k);
-        },
-        0, 1.5, 2, {0, 0, 0, 0.4});
+    softShadow(cr,
+               [](cairo_t* k) {
+                   chestFront(k);
+                   cairo_fill(k);
+               },
+               0, 1.5, 2, {0, 0, 0, 0.4});
     chestFront(cr);
     fillVertical(cr, 34, 66, hex(0xC27A35), hex(0x7A4214), true);
     cairo_set_line_width(cr, 1.4);

@@ -182,8 +182,8 @@ void drawGoalCup(cairo_t* cr, double c, double inner) {
     cairo_fill(cr);
     cairo_pattern_destroy(wall);
     circle(cr, c + 1.5, c + 1.5, inner - 5);
-    cairo_pattern_t* floor = cairo_pattern_create_radial(c + 1.5, c + 1.5, 2, c + 1.5, c + 1.5,
-                                                         inner - 5);
+    cairo_pattern_t* floor =
+        cairo_pattern_create_radial(c + 1.5, c + 1.5, 2, c + 1.5, c + 1.5, inner - 5);
     addStop(floor, 0, hex(0x000000));
     addStop(floor, 0.75, hex(0x080502));
     addStop(floor, 1, hex(0x1E1206, 0.6));
