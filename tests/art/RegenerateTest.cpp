@@ -3,6 +3,8 @@
 // (Forgetting to rerun `art --out assets` after changing a drawing fails here.)
 #include "SheetFiles.h"
 
+#include "../support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,10 +34,9 @@ int runArt(const std::string& out) {
 } // namespace
 
 TEST(ArtTool, RegeneratesTheCommittedArt) {
-    namespace fs = std::filesystem;
-    char pattern[] = "/tmp/tw_art_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string out = pattern;
+    const twtest::ScratchFolder scratch("tw_art_");
+    ASSERT_TRUE(scratch.made());
+    const std::string& out = scratch.path();
     ASSERT_EQ(runArt(out), 0);
 
     const std::string assets = TW_ASSETS_DIR;
@@ -66,7 +67,6 @@ TEST(ArtTool, RegeneratesTheCommittedArt) {
         EXPECT_LE(differing, fresh.rgba.size() / 1000)
             << f << ": pixels differ from the committed file";
     }
-    fs::remove_all(out);
 }
 
 #else

@@ -1,5 +1,7 @@
 #include "game/core/LevelReader.h"
 
+#include "../support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -144,11 +146,10 @@ TEST(LevelReader, ASyntaxFaultSaysWhere) {
 class LevelFileOnDisk : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tw_core_levels_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_TRUE(scratch.made());
+        dir = scratch.path();
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    twtest::ScratchFolder scratch{"tw_core_levels_"};
     std::string dir;
 };
 

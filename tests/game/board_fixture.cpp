@@ -1,5 +1,7 @@
 #include "board_fixture.h"
 
+#include "../support/ScratchFolder.h"
+
 #include "engine/assets/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/storage/UserDefault.h"
@@ -20,11 +22,8 @@ namespace {
 class TestView : public GLView {};
 
 const std::string& scratchFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/tw_board_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp") + "/";
-    }();
+    static const twtest::ScratchFolder scratch("tw_board_");
+    static const std::string folder = (scratch.made() ? scratch.path() : "/tmp") + "/";
     return folder;
 }
 

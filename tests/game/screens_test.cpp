@@ -20,6 +20,8 @@
 #include "game/screens/StageLayer.h"
 #include "game/services/XRDataUser.h"
 
+#include "../support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,11 +36,8 @@ class ScreensView : public GLView {};
 class Screens : public ::testing::Test {
   protected:
     void SetUp() override {
-        static std::string folder = [] {
-            char pattern[] = "/tmp/tw_screens_XXXXXX";
-            const char* made = mkdtemp(pattern);
-            return std::string(made ? made : "/tmp") + "/";
-        }();
+        static const twtest::ScratchFolder scratch("tw_screens_");
+        static const std::string folder = (scratch.made() ? scratch.path() : "/tmp") + "/";
         FileUtils* files = FileUtils::getInstance();
         files->setWritablePath(folder);
         files->setDefaultResourceRootPath(std::string(TW_ASSETS_DIR) + "/");

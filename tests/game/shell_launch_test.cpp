@@ -97,8 +97,9 @@ TEST_F(Launch, FromLaunchToTheMainScene) {
 
 // A broken level file never keeps the game from its main scene.
 TEST_F(Launch, MissingLevelFileStillReachesTheMainScene) {
-    char pattern[] = "/tmp/tw_shell_nolevels_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const twtest::ScratchFolder scratch("tw_shell_nolevels_");
+    ASSERT_TRUE(scratch.made());
+    const std::string& pattern = scratch.path();
     // A resource root with every folder of the shipped assets but no lv.json.
     tw::FileUtils::getInstance()->setDefaultResourceRootPath(std::string(pattern) + "/");
     for (const char* dir : {"ui", "res", "tile", "guide", "sound", "fonts"})
@@ -111,7 +112,6 @@ TEST_F(Launch, MissingLevelFileStillReachesTheMainScene) {
     EXPECT_NE(BRIXBaseScene::current(), nullptr);
     EXPECT_TRUE(BRIXLvData::getInstance()->getLevelDataVec().empty());
     EXPECT_EQ(log.count("GetParseError The document is empty."), 1);
-    std::filesystem::remove_all(pattern);
 }
 
 // The start hook creates the application object once, however often the glue calls it.

@@ -198,8 +198,9 @@ TEST_F(LevelStore, FileFromTheSearchPathsAndAMissingFile) {
     tw::FileUtils* files = tw::FileUtils::getInstance();
     std::vector<std::string> savedPaths = files->getSearchPaths();
     std::string savedRoot = files->getDefaultResourceRootPath();
-    char pattern[] = "/tmp/tw_shell_empty_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const twtest::ScratchFolder scratch("tw_shell_empty_");
+    ASSERT_TRUE(scratch.made());
+    const std::string& pattern = scratch.path();
 
     files->setDefaultResourceRootPath(std::string(pattern) + "/");
     files->setSearchPaths({kData + "lvdir/"});
@@ -217,7 +218,6 @@ TEST_F(LevelStore, FileFromTheSearchPathsAndAMissingFile) {
     }
     files->setSearchPaths(savedPaths);
     files->setDefaultResourceRootPath(savedRoot);
-    std::filesystem::remove_all(pattern);
 }
 
 // A level file far larger than any real one is refused from its size, before it is read:
@@ -225,8 +225,9 @@ TEST_F(LevelStore, FileFromTheSearchPathsAndAMissingFile) {
 TEST_F(LevelStore, OversizedFileIsRefusedUnread) {
     tw::FileUtils* files = tw::FileUtils::getInstance();
     std::vector<std::string> savedPaths = files->getSearchPaths();
-    char pattern[] = "/tmp/tw_shell_big_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const twtest::ScratchFolder scratch("tw_shell_big_");
+    ASSERT_TRUE(scratch.made());
+    const std::string& pattern = scratch.path();
     const std::string dir = std::string(pattern) + "/";
     std::ofstream(dir + "lv.json") << "[";
     std::filesystem::resize_file(dir + "lv.json", 100u << 20);
@@ -239,7 +240,6 @@ TEST_F(LevelStore, OversizedFileIsRefusedUnread) {
         EXPECT_EQ(log.count(dir + "lv.json: 104857600 bytes, more than the"), 1) << log.lines[0];
     }
     files->setSearchPaths(savedPaths);
-    std::filesystem::remove_all(pattern);
 }
 
 } // namespace

@@ -106,9 +106,9 @@ TEST(SearchFolders, SoundWinsOverRes) {
     tw::FileUtils* files = tw::FileUtils::getInstance();
     std::vector<std::string> savedPaths = files->getSearchPaths();
     std::string savedRoot = files->getDefaultResourceRootPath();
-    char pattern[] = "/tmp/tw_shell_res_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string root = std::string(pattern) + "/";
+    const twtest::ScratchFolder scratch("tw_shell_res_");
+    ASSERT_TRUE(scratch.made());
+    std::string root = scratch.path() + "/";
     for (const char* dir : {"ui", "res", "tile", "guide", "sound"})
         fs::create_directories(root + dir);
     std::ofstream(root + "res/click.mp3") << "res";
@@ -123,7 +123,6 @@ TEST(SearchFolders, SoundWinsOverRes) {
 
     files->setSearchPaths(savedPaths);
     files->setDefaultResourceRootPath(savedRoot);
-    fs::remove_all(root);
 }
 
 class Sound : public shelltest::FreshStore {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../support/ScratchFolder.h"
+
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
@@ -17,9 +19,8 @@ namespace shelltest {
 class FreshStore : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tw_shell_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_TRUE(scratch.made());
+        dir = scratch.path();
         savedWritable = tw::FileUtils::getInstance()->getWritablePath();
         tw::UserDefault::destroyInstance();
         tw::FileUtils::getInstance()->setWritablePath(dir + "/");
@@ -27,8 +28,8 @@ class FreshStore : public ::testing::Test {
     void TearDown() override {
         tw::UserDefault::destroyInstance();
         tw::FileUtils::getInstance()->setWritablePath(savedWritable);
-        std::filesystem::remove_all(dir);
     }
+    twtest::ScratchFolder scratch{"tw_shell_"};
     std::string dir;
     std::string savedWritable;
 };

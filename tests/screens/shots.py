@@ -25,10 +25,15 @@ class SeededSession(e2e.Session):
     """A session whose boards draw their stars from a pinned seed sequence."""
 
     def __init__(self, runner, size, seed, store=None, extra_args=()):
+        import shutil
         import subprocess
         import tempfile
+        import weakref
         self._own_store = store is None
         self.store = store or tempfile.mkdtemp(prefix="tilewend-shots-")
+        if self._own_store:
+            # Removed at close, or when a run that failed midway drops the session.
+            self._remove_store = weakref.finalize(self, shutil.rmtree, self.store, True)
         self._log = tempfile.TemporaryFile(mode="w+")
         args = [runner, "--script", "-", "--store", self.store, "--size", "%dx%d" % size,
                 "--seed", str(seed)] + list(extra_args)

@@ -17,6 +17,8 @@ class SiteServer(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.top = tempfile.mkdtemp(prefix="tw-site-")
+        # Also removed when the set-up itself fails, which skips tearDownClass.
+        cls.addClassCleanup(shutil.rmtree, cls.top, True)
         site = os.path.join(cls.top, "site")
         os.makedirs(os.path.join(site, "assets"))
         with open(os.path.join(site, "index.html"), "w") as f:
@@ -38,7 +40,6 @@ class SiteServer(unittest.TestCase):
         cls.proc.wait(timeout=10)
         cls.proc.stdout.close()
         cls.errors.close()
-        shutil.rmtree(cls.top, ignore_errors=True)
 
     def raw(self, target, method="GET"):
         """Status line and body for a request line sent as is (no client-side quoting)."""
