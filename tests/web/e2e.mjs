@@ -220,10 +220,9 @@ async function checkShape(label, [cssW, cssH], ratio, overridden = false) {
   console.log("screenshot", path.relative(process.cwd(), file));
 }
 
-// A tap on the game screen's pause button opens the pause dialog (after the interstitial it
-// may ask for); its continue button closes it again.
-async function pauseAndContinue(label, byBack = false) {
-  await tapNode("GameLayer/footer/btn_pause", `the pause button (${label})`);
+// Waits for the pause dialog that a tap or key has just asked for, closing the interstitial
+// card it may bring first.
+async function awaitPauseDialog(label) {
   const until = Date.now() + 8000;
   // The card may come up before the dialog or just after it; a tap meant for the dialog
   // would close the card instead.
@@ -234,14 +233,115 @@ async function pauseAndContinue(label, byBack = false) {
       continue;
     }
     if (onScreen(await state(), "PauseLayer/dialog")) break;
-    if (Date.now() > until) fail(`${label}: the pause button did not open the pause dialog`);
+    if (Date.now() > until) fail(`${label}: the pause dialog did not open`);
     await page.waitForTimeout(100);
   }
   await page.waitForTimeout(500); // the dialog pops in
+}
+
+// A tap on the game screen's pause button opens the pause dialog (after the interstitial it
+// may ask for); its continue button closes it again.
+async function pauseAndContinue(label, byBack = false) {
+  await tapNode("GameLayer/footer/btn_pause", `the pause button (${label})`);
+  await awaitPauseDialog(label);
   // The browser's back closes the top dialog as its own resume button does.
   if (byBack) await page.evaluate(() => history.back());
   else await tapNode("PauseLayer/dialog/btn_continue", `the continue button (${label})`);
   await waitFor(`the pause dialog closing (${label})`, (st) => !onScreen(st, "PauseLayer/dialog"));
+}
+
+const game = (st) => st.app?.game;
+const sameCell = (a, b) => a[0] === b[0] && a[1] === b[1];
+
+// Arrows, one press at a time, each seen to move the cursor a cell nearer, until it is on `to`.
+async function cursorTo(to) {
+  for (;;) {
+    const at = game(await state()).cursor.cell;
+    if (sameCell(at, to)) return;
+    const key = at[0] < to[0] ? "ArrowRight" : at[0] > to[0] ? "ArrowLeft" : at[1] < to[1] ? "ArrowDown" : "ArrowUp";
+    await page.keyboard.press(key);
+    await waitFor(`the cursor leaving ${at} by ${key}`, (st) => !sameCell(game(st).cursor.cell, at) && game(st).cursor.shown);
+  }
+}
+
+// What the page did with each key the game saw: a key the game takes has its default kept
+// from the page (arrows and Space would scroll it, Tab would walk its focus), any other key
+// keeps it. Recorded after the game's own handler has run.
+async function watchKeys() {
+  await page.evaluate(() => {
+    window.tilewendKeys = [];
+    window.addEventListener("keydown", (e) => window.tilewendKeys.push({ key: e.key, prevented: e.defaultPrevented }));
+  });
+}
+
+async function keyKept(key, takenByGame) {
+  const seen = await page.evaluate(() => window.tilewendKeys.splice(0));
+  const mine = seen.filter((k) => k.key === key);
+  if (!mine.length) fail(`the page saw no ${key} key`);
+  if (mine.some((k) => k.prevented !== takenByGame))
+    fail(`${key}: the page's default was ${takenByGame ? "not " : ""}kept from it: ${JSON.stringify(mine)}`);
+}
+
+// Keyboard play on the board: Tab rings the header's first button without the focus leaving
+// the canvas; arrows take the cursor to a tile, Enter picks it and an arrow slides it into the
+// empty corner (a slide that joins nothing), which counts as a drag would; Ctrl+Z undoes it,
+// Ctrl+Y redoes it, U undoes it again; Esc opens the pause dialog and Esc closes it.
+async function keyboardPlay() {
+  const [from, to] = [[2, 0], [3, 0]];
+  const st0 = await state();
+  const cells0 = game(st0).board.cells;
+  if (!cells0[from[0]][from[1]] || cells0[from[0]][from[1]].fix || cells0[to[0]][to[1]] !== null)
+    fail(`keys: expected a movable tile at ${from} beside an empty ${to}: ${JSON.stringify(cells0)}`);
+  const moves0 = game(st0).moveNum;
+  const movesLabel = Object.keys(st0.nodes).find((k) => /^GameLayer\/.*\/num_move$/.test(k));
+  if (!movesLabel) fail("keys: no moves counter on the game screen");
+  await watchKeys();
+  await page.focus("#canvas");
+  const scroll0 = await page.evaluate(() => [window.scrollX, window.scrollY]);
+
+  await page.keyboard.press("Tab");
+  await waitFor("Tab ringing a button of the game screen", (st) => game(st).focus);
+  await keyKept("Tab", true);
+  if (await page.evaluate(() => document.activeElement?.id) !== "canvas") fail("Tab moved the focus off the canvas");
+
+  // The first arrow takes the keys back to the board from the ringed button.
+  await cursorTo(from);
+  if (game(await state()).focus !== null) fail("an arrow left a button ringed");
+  const arrows = (await page.evaluate(() => window.tilewendKeys.splice(0))).filter((k) => k.key.startsWith("Arrow"));
+  if (!arrows.length || arrows.some((k) => !k.prevented)) fail("arrows were left to the page: " + JSON.stringify(arrows));
+  await page.keyboard.press("Enter");
+  await waitFor("Enter picking the tile", (st) => game(st).cursor.picked);
+  await page.keyboard.press("ArrowRight");
+  const slid = await waitFor("the picked tile sliding right", (st) => game(st).moveNum === moves0 + 1 && st);
+  const g = game(slid);
+  if (JSON.stringify(g.board.cells[to[0]][to[1]]) !== JSON.stringify(cells0[from[0]][from[1]]) || g.board.cells[from[0]][from[1]] !== null)
+    fail(`keys: the tile did not move from ${from} to ${to}: ${JSON.stringify(g.board.cells)}`);
+  if (g.board.moves !== 1 || g.board.moveCursor !== 0 || g.board.complete || g.cursor.picked || !sameCell(g.cursor.cell, to))
+    fail("keys: after the slide " + JSON.stringify({ board: g.board, cursor: g.cursor }));
+  await waitFor("the moves counter showing the slide", (st) => st.nodes[movesLabel].text === String(moves0 + 1));
+  await keyKept("ArrowRight", true);
+
+  // Undo and redo count no move, as their buttons do.
+  const undone = (st) => game(st).board.moveCursor === -1 && JSON.stringify(game(st).board.cells) === JSON.stringify(cells0);
+  await page.keyboard.press("Control+z");
+  await waitFor("Ctrl+Z putting the tile back", undone);
+  await page.keyboard.press("Control+y");
+  await waitFor("Ctrl+Y sliding it again", (st) => game(st).board.moveCursor === 0 && game(st).board.cells[from[0]][from[1]] === null);
+  await page.keyboard.press("u");
+  await waitFor("U putting the tile back", undone);
+  if (game(await state()).moveNum !== moves0 + 1) fail("keys: undo or redo counted a move");
+  // A key the game does not take stays the page's.
+  await page.keyboard.press("a");
+  await keyKept("a", false);
+  const scroll = await page.evaluate(() => [window.scrollX, window.scrollY]);
+  if (!sameCell(scroll, scroll0)) fail(`the keys scrolled the page from ${scroll0} to ${scroll}`);
+  await screenshot("keys-undone");
+
+  await page.keyboard.press("Escape");
+  await awaitPauseDialog("Esc on the board");
+  if (!game(await state()).entered.pause) fail("keys: the pause dialog is shown but the pause screen is not entered");
+  await page.keyboard.press("Escape");
+  await waitFor("Esc closing the pause dialog", (st) => !game(st).entered.pause && !onScreen(st, "PauseLayer/dialog"));
 }
 
 try {
@@ -387,6 +487,7 @@ try {
   await waitFor("the board", (st) => st.board && st.board.shown && onScreen(st, "GameLayer/board"));
   await page.waitForTimeout(600); // the game screen settles
   await screenshot("level1");
+  await keyboardPlay();
 
   // Mid-level the phone turns on its side, the page takes a tablet's shapes, upright and
   // turned, then the phone's again, first at its own pixel ratio, then at 3 and back at 2.
