@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Draws the web app's icons from the game's own art: the marble on a patch of the board's
 wood, cut from the shipped sheets. Run after the art changes:
-    python3 apps/web/make_icons.py
+    python3 apps/web/make_icons.py      (needs Pillow and pngquant: scripts/deps.sh tools)
 Writes apps/web/site/icons/icon-{192,512}.png, icon-maskable-512.png and apple-touch-icon.png
 (the last two opaque: launchers cut them to their own shapes, and iOS paints transparency
 black)."""
+import io
 import os
 import re
+import subprocess
 import sys
 
 from PIL import Image, ImageDraw
@@ -66,8 +68,20 @@ def opaque_icon(size, wood, ball, marble_share):
     """The board and marble over the backdrop, every pixel opaque."""
     img = backdrop(size)
     img.alpha_composite(icon(size, wood, ball, marble_share, False))
-    # A 256-colour palette keeps the file small; the dither hides the gradient's steps.
-    return img.convert("RGB").quantize(256, dither=Image.Dither.FLOYDSTEINBERG)
+    return img.convert("RGB")
+
+
+def save_few_colours(img, name):
+    """Writes img with a 128-colour palette (alpha kept per entry): a fraction of the
+    full-colour file, and pngquant's dither hides the gradient's steps."""
+    raw = io.BytesIO()
+    img.save(raw, "PNG")
+    done = subprocess.run(["pngquant", "--speed", "1", "--strip", "128", "-"],
+                          input=raw.getvalue(), capture_output=True, check=False)
+    if done.returncode != 0:
+        sys.exit("make_icons: pngquant failed on %s: %s" % (name, done.stderr.decode(errors="replace")))
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(done.stdout)
 
 
 def main():
@@ -78,11 +92,11 @@ def main():
     wood = cut(WOOD_SHEET, "ui/board.png")
     ball = cut(BALL_SHEET, "res/ball00.png")
     os.makedirs(OUT, exist_ok=True)
-    icon(192, wood, ball, 0.62, True).save(os.path.join(OUT, "icon-192.png"), optimize=True)
-    icon(512, wood, ball, 0.62, True).save(os.path.join(OUT, "icon-512.png"), optimize=True)
+    save_few_colours(icon(192, wood, ball, 0.62, True), "icon-192.png")
+    save_few_colours(icon(512, wood, ball, 0.62, True), "icon-512.png")
     # Maskable icons are cut to any shape by the launcher: full bleed, marble in the safe zone.
-    opaque_icon(512, wood, ball, 0.5).save(os.path.join(OUT, "icon-maskable-512.png"), optimize=True)
-    opaque_icon(180, wood, ball, 0.62).save(os.path.join(OUT, "apple-touch-icon.png"), optimize=True)
+    save_few_colours(opaque_icon(512, wood, ball, 0.5), "icon-maskable-512.png")
+    save_few_colours(opaque_icon(180, wood, ball, 0.62), "apple-touch-icon.png")
 
 
 if __name__ == "__main__":
