@@ -297,9 +297,10 @@ make_music() {
   "${SOX[@]}" "$work/ms.wav" "${FLOAT[@]}" "$work/tail.wav" trim "$LOOP_LEN"
   mix "$work/loop.wav" "$work/body.wav" "$work/tail.wav"
   "${SOX[@]}" "$work/loop.wav" -b 16 "$work/background_1.wav" trim 0 "$LOOP_LEN" highpass 25 gain -n -15
-  # 48 kbit/s joint stereo: soft pads and a pluck lose nothing a phone speaker or headphones
-  # would give back at more, and the loop costs 0.3 MB instead of 0.7.
-  encode background_1 "$work/background_1.wav" -m j -b 48 --resample 44.1
+  # 32 kbit/s joint stereo: lame keeps everything up to about 5.5 kHz, where the pads and the
+  # pluck have their body; above it the mix is 60 dB and more under its peaks. The loop costs
+  # 0.2 MB (48 kbit/s: 0.3, 112: 0.7), which matters in the browser's download.
+  encode background_1 "$work/background_1.wav" -m j -b 32 --resample 44.1
 }
 
 make_button
