@@ -211,6 +211,9 @@ unsigned WebRenderer::textureFor(Texture2D* texture) {
     }
     _textures[texture] = Uploaded{id, texture->getVersion(), w, h};
     texture->setHandle(reinterpret_cast<void*>(uintptr_t(id)));
+    // The GPU has the sheet now; a sheet read from a file lets its pixels go (tens of
+    // megabytes of the page's heap) and reads the file again if a lost context needs them.
+    texture->uploaded();
     return id;
 }
 

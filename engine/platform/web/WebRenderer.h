@@ -26,7 +26,7 @@ class WebRenderer : public BatchRenderer {
 
     // The browser may take the GL context away (a phone reclaiming the GPU) and give a fresh
     // one back. Meanwhile nothing is drawn; afterwards the shader and buffers are made again
-    // and every texture is uploaded anew from its pixels on its next use.
+    // and every texture is uploaded anew on its next use (a sheet from its file again).
     void contextLost();
     bool contextRestored();
     bool isContextLost() const { return _lost; }
