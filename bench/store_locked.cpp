@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 // A store folder with a few hundred values, like a player's after a while.
 std::string freshStore(const char* name) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("tw_bench_store_" + std::to_string(::getpid()) + "_" + name);
+    const fs::path dir =
+        fs::temp_directory_path() / ("tw_bench_store_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     tw::UserDefault::destroyInstance();
@@ -41,7 +41,8 @@ class OtherProgram {
   public:
     OtherProgram(const std::string& path, const char* lock, bool rollbackJournal) {
         sqlite3_open(path.c_str(), &_db);
-        if (rollbackJournal) sqlite3_exec(_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        if (rollbackJournal)
+            sqlite3_exec(_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         if (*lock) sqlite3_exec(_db, lock, nullptr, nullptr, nullptr);
     }
     ~OtherProgram() {

@@ -57,7 +57,8 @@ class MapItems : public tw::web::ItemStorage {
     std::map<std::string, std::string>& _items;
 };
 
-std::unique_ptr<tw::web::BrowserKvStore> openBrowserStore(std::map<std::string, std::string>& items) {
+std::unique_ptr<tw::web::BrowserKvStore>
+openBrowserStore(std::map<std::string, std::string>& items) {
     return std::make_unique<tw::web::BrowserKvStore>(std::make_unique<MapItems>(items),
                                                      "tilewend/save.db", nullptr);
 }

@@ -41,7 +41,7 @@ struct Options {
     double clock = 1767225600; // 2026-01-01 00:00:00 UTC, so runs repeat exactly
     long frames = 0;           // run before the script (--frames N, --seconds S)
     bool drawEveryFrame = false;
-    bool pinSeeds = false;     // --seed N: the same boards (star places) on every run
+    bool pinSeeds = false; // --seed N: the same boards (star places) on every run
     uint32_t seed = 0;
 };
 

@@ -12,7 +12,7 @@ class Node;
 // new actions, stop actions and remove (even destroy) nodes: the manager keeps what it is
 // stepping alive until the step returns and skips entries removed meanwhile.
 class ActionManager {
-public:
+  public:
     ~ActionManager();
     void addAction(Action* action, Node* target);
     void removeAction(Action* action);
@@ -21,7 +21,7 @@ public:
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     void update(float dt);
 
-private:
+  private:
     void stepEntries(size_t from, float dt);
     void sweep();
     struct Entry {

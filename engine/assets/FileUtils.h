@@ -10,7 +10,7 @@ namespace tw {
 // default folder (the resource root). Folders added with addSearchPath(path, true) go in
 // front, so the folder added last wins.
 class FileUtils {
-public:
+  public:
     static FileUtils* getInstance();
 
     void setDefaultResourceRootPath(const std::string& root);
@@ -37,9 +37,9 @@ public:
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 
-private:
+  private:
     std::string _root;
-    std::vector<std::string> _searchPaths; // each ends with '/'
+    std::vector<std::string> _searchPaths;                       // each ends with '/'
     mutable std::unordered_map<std::string, std::string> _found; // name -> full path
     std::string _writablePath;
 };

@@ -9,7 +9,7 @@ namespace tw {
 // Intrusive reference count. Objects start with one reference owned by their creator;
 // `autorelease` hands that reference to the pool, which drops it after the current frame.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -19,23 +19,23 @@ public:
     Ref* autorelease();
     unsigned int getReferenceCount() const { return _referenceCount; }
 
-protected:
+  protected:
     Ref() = default;
 
-private:
+  private:
     unsigned int _referenceCount = 1;
 };
 
 // The deferred-release pool, drained once at the end of every frame.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool* getInstance();
     void addObject(Ref* object);
     void clear(); // releases every object added since the last clear (objects added meanwhile too)
     bool contains(const Ref* object) const;
     size_t size() const { return _objects.size(); }
 
-private:
+  private:
     std::vector<Ref*> _objects;
     bool _clearing = false;
 };
@@ -53,4 +53,3 @@ template <class T, class... Args> T* createObject(Args&&... args) {
 }
 
 } // namespace tw
-

@@ -11,7 +11,7 @@ namespace tw {
 class Node;
 
 class EventListener : public Ref {
-public:
+  public:
     enum class Kind { Custom, TouchOneByOne };
     Kind getKind() const { return _kind; }
     void setEnabled(bool enabled) { _enabled = enabled; }
@@ -21,7 +21,7 @@ public:
     int getFixedPriority() const { return _fixedPriority; }
     Node* getSceneGraphNode() const { return _node; }
 
-protected:
+  protected:
     explicit EventListener(Kind kind) : _kind(kind) {}
     friend class EventDispatcher;
     Kind _kind;
@@ -32,23 +32,23 @@ protected:
 };
 
 class EventListenerCustom : public EventListener {
-public:
+  public:
     static EventListenerCustom* create(const std::string& eventName,
                                        const std::function<void(EventCustom*)>& callback);
     const std::string& getEventName() const { return _eventName; }
     std::function<void(EventCustom*)> onEvent;
 
-protected:
+  protected:
     EventListenerCustom() : EventListener(Kind::Custom) {}
 
-private:
+  private:
     std::string _eventName;
 };
 
 // One touch at a time. A listener that returns true from onTouchBegan claims the touch and
 // gets its moved/ended/cancelled; with swallowing on, listeners after it never see it.
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static EventListenerTouchOneByOne* create();
     void setSwallowTouches(bool swallow) { _swallow = swallow; }
     bool isSwallowTouches() const { return _swallow; }
@@ -58,11 +58,11 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-protected:
+  protected:
     EventListenerTouchOneByOne() : EventListener(Kind::TouchOneByOne) {}
     friend class EventDispatcher;
 
-private:
+  private:
     bool _swallow = false;
     bool _claimed = false; // claimed the current touch
 };

@@ -4,7 +4,7 @@ namespace tw {
 
 // The game's application object. The platform calls these on the main thread.
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     static Application* getInstance();

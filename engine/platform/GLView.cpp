@@ -14,8 +14,12 @@ GLContextAttrs& contextAttrs() {
 }
 } // namespace
 
-void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs() = attrs; }
-GLContextAttrs GLView::getGLContextAttrs() { return contextAttrs(); }
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) {
+    contextAttrs() = attrs;
+}
+GLContextAttrs GLView::getGLContextAttrs() {
+    return contextAttrs();
+}
 
 void GLView::setFrameSize(float width, float height) {
     const Size before = _designSize;
@@ -51,8 +55,12 @@ void GLView::updateDesignResolution() {
     _scaleX = fw / _designSize.width;
     _scaleY = fh / _designSize.height;
     switch (_policy) {
-    case ResolutionPolicy::SHOW_ALL: _scaleX = _scaleY = std::min(_scaleX, _scaleY); break;
-    case ResolutionPolicy::NO_BORDER: _scaleX = _scaleY = std::max(_scaleX, _scaleY); break;
+    case ResolutionPolicy::SHOW_ALL:
+        _scaleX = _scaleY = std::min(_scaleX, _scaleY);
+        break;
+    case ResolutionPolicy::NO_BORDER:
+        _scaleX = _scaleY = std::max(_scaleX, _scaleY);
+        break;
     case ResolutionPolicy::FIXED_HEIGHT:
         _scaleX = _scaleY;
         _designSize.width = fw / _scaleX;
@@ -61,7 +69,8 @@ void GLView::updateDesignResolution() {
         _scaleY = _scaleX;
         _designSize.height = fh / _scaleY;
         break;
-    case ResolutionPolicy::EXACT_FIT: break;
+    case ResolutionPolicy::EXACT_FIT:
+        break;
     }
     const float vw = _designSize.width * _scaleX, vh = _designSize.height * _scaleY;
     _viewport = Rect((fw - vw) * 0.5f, (fh - vh) * 0.5f, vw, vh);

@@ -11,12 +11,18 @@ struct GLContextAttrs {
     int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8;
 };
 
-enum class ResolutionPolicy { EXACT_FIT = 0, NO_BORDER = 1, SHOW_ALL = 2, FIXED_HEIGHT = 3, FIXED_WIDTH = 4 };
+enum class ResolutionPolicy {
+    EXACT_FIT = 0,
+    NO_BORDER = 1,
+    SHOW_ALL = 2,
+    FIXED_HEIGHT = 3,
+    FIXED_WIDTH = 4
+};
 
 // The window (or canvas, or offscreen surface) and the mapping between its pixels and the
 // design resolution. The maths lives here; platforms subclass it for the real surface.
 class GLView : public Ref {
-public:
+  public:
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();
     // Made by the platform when the engine has no view yet (the fallback path).
@@ -40,7 +46,7 @@ public:
     virtual const std::string& getTitle() const { return _title; }
     virtual bool isOpen() const { return true; }
 
-protected:
+  protected:
     void updateDesignResolution();
     // Tells the running game when the design size moved (kEventDesignSizeChanged), but only
     // for the Director's own view: other views (tests, tools) change nothing on screen.

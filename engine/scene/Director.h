@@ -19,7 +19,7 @@ inline constexpr const char* kEventDesignSizeChanged = "design_size_changed";
 // (updates and timers) and actions with one dt, draw, then the autorelease pool is drained.
 // Input is delivered by the platform before mainLoop.
 class Director {
-public:
+  public:
     static Director* getInstance();
 
     void setOpenGLView(GLView* view); // retains
@@ -61,7 +61,7 @@ public:
     // Drops the scene, timers, actions and listeners (process end and test teardown).
     void reset();
 
-private:
+  private:
     Director();
     void setNextScene();
     GLView* _view = nullptr;

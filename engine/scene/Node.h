@@ -17,7 +17,7 @@ class Scene;
 // added (stable among equal z). A child's position is where its anchor point sits in the
 // parent's space, whose origin is the parent's lower-left corner; y grows upward.
 class Node : public Ref {
-public:
+  public:
     static Node* create();
     virtual bool init();
     ~Node() override;
@@ -90,7 +90,7 @@ public:
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const; // relative to the anchor point
-    Rect getBoundingBox() const; // in the parent's space
+    Rect getBoundingBox() const;                             // in the parent's space
 
     // --- colour -----------------------------------------------------------------------
     // Colour and opacity cascade: a node is drawn with its own values times its ancestors'.
@@ -120,7 +120,8 @@ public:
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float dt);
-    void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
+    void scheduleOnce(const std::function<void(float)>& callback, float delay,
+                      const std::string& key);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
     // A paused node holds its whole subtree still: the actions and per-frame updates of the
@@ -142,7 +143,7 @@ public:
     // Type name for state dumps and layout checks ("Node", "Sprite", "Button", ...).
     virtual const char* getTypeName() const { return "Node"; }
 
-protected:
+  protected:
     Node();
     void childrenVisit(Renderer* renderer, const AffineTransform& toWorld, bool negative);
     void insertChild(Node* child, int z);

@@ -10,7 +10,7 @@ namespace tw {
 // Updated by the frame loop while in the running scene; when its duration ends it stops
 // emitting, and it is never removed from its parent by itself.
 class ParticleSystem : public Node {
-public:
+  public:
     static ParticleSystem* create(const std::string& plistFile);
     bool initWithFile(const std::string& plistFile);
     ~ParticleSystem() override;
@@ -26,7 +26,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
     const char* getTypeName() const override { return "ParticleSystem"; }
 
-protected:
+  protected:
     ParticleSystem();
     struct Impl;
     Impl* _impl;

@@ -6,7 +6,7 @@ namespace tw {
 
 // The root of a running node tree; its content size is the window size in design units.
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     bool init() override;
     const char* getTypeName() const override { return "Scene"; }
@@ -14,7 +14,7 @@ public:
 
 // A full-window node (content size = window size, anchor ignored for positioning).
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     bool init() override;
     const char* getTypeName() const override { return "Layer"; }

@@ -11,7 +11,7 @@ class Node;
 // Timers and per-frame updates. Callbacks may schedule or unschedule anything, themselves
 // included, while the scheduler is running them.
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
 
     // Runs callback every `interval` seconds (0 = every frame), `repeat` extra times after the
@@ -33,7 +33,7 @@ public:
 
     void unscheduleAll();
 
-private:
+  private:
     struct Timer {
         Callback callback;
         void* target;

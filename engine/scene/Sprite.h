@@ -13,7 +13,7 @@ class Texture2D;
 // untrimmed size in design units; the anchor defaults to the centre. A missing frame draws
 // a visible placeholder.
 class Sprite : public Node {
-public:
+  public:
     static Sprite* create(); // empty sprite, draws nothing
     static Sprite* createWithSpriteFrameName(const std::string& frameName);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
@@ -34,7 +34,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
     const char* getTypeName() const override { return "Sprite"; }
 
-protected:
+  protected:
     Sprite();
     SpriteFrame* _frame = nullptr; // retained
     std::string _frameName;

@@ -13,7 +13,7 @@ namespace tw {
 // type converts where the value says so plainly ("42" as an int, 7 as "7", "true" as a
 // bool) and gives the default otherwise.
 class UserDefault {
-public:
+  public:
     static UserDefault* getInstance();
     // Closes the store; the next getInstance() opens it again (tests, process end).
     static void destroyInstance();
@@ -42,7 +42,7 @@ public:
 
     virtual ~UserDefault();
 
-protected:
+  protected:
     UserDefault() = default;
 };
 

@@ -4,7 +4,9 @@
 
 #include <string>
 
-namespace tw { class SpriteFrame; }
+namespace tw {
+class SpriteFrame;
+}
 
 namespace tw::ui {
 
@@ -15,7 +17,7 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 // size its content size follows the text; with one, the text is aligned inside it.
 // A missing font falls back to the built-in font with one log line.
 class Text : public Widget {
-public:
+  public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& fontFile, float fontSize);
     bool init() override;
@@ -39,7 +41,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
     const char* getTypeName() const override { return "Text"; }
 
-protected:
+  protected:
     Text();
     void layoutText();
     std::string _text;
@@ -61,7 +63,7 @@ protected:
 // Digits drawn from a character-map frame: cell k of the map (left to right) shows the
 // character startChar + k; cells are itemWidth x itemHeight design units.
 class TextAtlas : public Widget {
-public:
+  public:
     static TextAtlas* create();
     static TextAtlas* create(const std::string& text, const std::string& charMapFrame,
                              int itemWidth, int itemHeight, const std::string& startChar);
@@ -78,7 +80,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
     const char* getTypeName() const override { return "TextAtlas"; }
 
-protected:
+  protected:
     TextAtlas();
     std::string _text;
     std::string _charMap;

@@ -13,7 +13,8 @@ namespace {
 std::vector<uint8_t> region(const Texture2D* t, const Glyph& g) {
     std::vector<uint8_t> out;
     for (int y = g.atlasY; y < g.atlasY + g.height; ++y) {
-        const uint8_t* row = t->getPixels().data() + (size_t(y) * t->getPixelsWide() + g.atlasX) * 4;
+        const uint8_t* row =
+            t->getPixels().data() + (size_t(y) * t->getPixelsWide() + g.atlasX) * 4;
         out.insert(out.end(), row, row + size_t(g.width) * 4);
     }
     return out;

@@ -212,9 +212,8 @@ TEST(BrowserStore, ClearAndRemoveReachStorageAndOtherDataIsLeftAlone) {
 
 TEST(BrowserStore, WithoutStorageValuesLastTheSession) {
     Notices notices;
-    BrowserKvStore store(nullptr, "tilewend/save.db", [&](const std::string& message) {
-        notices.shown.push_back(message);
-    });
+    BrowserKvStore store(nullptr, "tilewend/save.db",
+                         [&](const std::string& message) { notices.shown.push_back(message); });
     store.setInteger("user_data_rubies", 23);
     EXPECT_EQ(integer(store, "user_data_rubies"), 23);
     EXPECT_EQ(notices.shown.size(), 1u);

@@ -80,15 +80,15 @@ TEST(WebJournal, RefusesAnythingButAWholeJournal) {
     const std::string whole = tw::web::writeJournal(j);
     const std::string cases[] = {
         "",
-        whole.substr(0, whole.size() - 1),                    // cut short
-        whole.substr(0, whole.size() - 4),                    // no end line
-        "tilewend journal 2\nend\n",                          // another version
-        "tilewend journal 1\nx\ta\nend\n",                    // unknown change
-        "tilewend journal 1\ns\ta\nend\n",                    // a set without its value
-        "tilewend journal 1\nr\ta\tb\nend\n",                 // a removal with a value
-        "tilewend journal 1\ns\ta\ti:\\q\nend\n",             // an escape we never write
-        "tilewend journal 1\ns\ta\ti:1\nc\nend\n",            // clearing after changes
-        "tilewend journal 1\ns\ta\ti:1end\n",                 // the end line run into a change
+        whole.substr(0, whole.size() - 1),         // cut short
+        whole.substr(0, whole.size() - 4),         // no end line
+        "tilewend journal 2\nend\n",               // another version
+        "tilewend journal 1\nx\ta\nend\n",         // unknown change
+        "tilewend journal 1\ns\ta\nend\n",         // a set without its value
+        "tilewend journal 1\nr\ta\tb\nend\n",      // a removal with a value
+        "tilewend journal 1\ns\ta\ti:\\q\nend\n",  // an escape we never write
+        "tilewend journal 1\ns\ta\ti:1\nc\nend\n", // clearing after changes
+        "tilewend journal 1\ns\ta\ti:1end\n",      // the end line run into a change
     };
     for (const std::string& text : cases) {
         tw::web::Journal out;

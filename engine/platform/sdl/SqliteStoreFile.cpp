@@ -67,7 +67,8 @@ bool writable(const std::string& path) {
 // Why SQLite would not write, in the player's terms: SQLite says "readonly database" for a
 // folder it cannot make its side files in, too.
 std::string readOnlyReason(const std::string& path, const char* sqliteMessage) {
-    if (!writable(folderOf(path))) return "the folder " + folderOf(path) + " does not allow writing";
+    if (!writable(folderOf(path)))
+        return "the folder " + folderOf(path) + " does not allow writing";
     if (exists(path) && !writable(path)) return "the file does not allow writing";
     return sqliteMessage;
 }
@@ -167,13 +168,13 @@ bool hasOnlyOurTable(sqlite3* db, const std::string& path, Problem& problem) {
 bool acceptsWrites(sqlite3* db, const std::string& path, Problem& problem) {
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return true;
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         problem = classify(db, sqlite3_extended_errcode(db), path);
         // Readable, in a folder and a file we may write, yet SQLite refuses: the file is the
         // cause, and a rebuilt copy of its values will take writes.
-        if ((problem.code & 0xff) == SQLITE_READONLY && writable(path) &&
-            writable(folderOf(path)))
+        if ((problem.code & 0xff) == SQLITE_READONLY && writable(path) && writable(folderOf(path)))
             problem.trouble = Trouble::RefusesWrites;
         problem.message = "cannot write: " + problem.message;
     }

@@ -217,7 +217,8 @@ bool SqliteKvStore::save(int busyMs) {
     if (!_db) return false;
     sqlite3_busy_timeout(_db, busyMs);
     if (writePending()) {
-        if (_failing) log("UserDefault: store %s takes writes again; all changes saved", _path.c_str());
+        if (_failing)
+            log("UserDefault: store %s takes writes again; all changes saved", _path.c_str());
         _failing = false;
         _pending.reset();
         return true;

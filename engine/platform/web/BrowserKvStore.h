@@ -65,7 +65,7 @@ class BrowserKvStore : public KvStore {
     std::unique_ptr<ItemStorage> _items;
     const std::string _prefix, _journalName, _markerName;
     Notice _tellPlayer;
-    std::map<std::string, std::string> _mirror; // every value as the game sees it
+    std::map<std::string, std::string> _mirror;                 // every value as the game sees it
     std::map<std::string, std::optional<std::string>> _pending; // not saved yet
     bool _pendingCleared = false;
     bool _journalStored = false; // a journal item is in storage, newer than the items

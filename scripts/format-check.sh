@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Fails when a C++ file tracked by git is not in the project's clang-format style.
+# Usage: scripts/format-check.sh [--fix]   (--fix rewrites the files instead)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mapfile -t files < <(git ls-files '*.cpp' '*.h')
+if [ "${1:-}" = --fix ]; then
+  clang-format -i "${files[@]}"
+  exit 0
+fi
+bad=()
+for f in "${files[@]}"; do
+  clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")
+done
+if [ ${#bad[@]} -gt 0 ]; then
+  printf 'not in clang-format style (scripts/format-check.sh --fix rewrites them):\n' >&2
+  printf '  %s\n' "${bad[@]}" >&2
+  exit 1
+fi
+echo "format: ${#files[@]} files in clang-format style"
