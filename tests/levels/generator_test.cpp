@@ -3,6 +3,7 @@
 #include "Stats.h"
 #include "Variety.h"
 #include "Verifier.h"
+#include "ShippedFile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,6 @@ std::vector<std::string> lines(const std::string& text) {
     for (std::string l; std::getline(in, l);)
         out.push_back(l);
     return out;
-}
-
-const lv::LevelFile& shipped() {
-    static const lv::LevelFile file = [] {
-        std::string text;
-        EXPECT_TRUE(lv::readTextFile(TW_ASSETS_DIR "/lv.json", text));
-        return lv::parseLevels(text);
-    }();
-    return file;
 }
 
 // The first levels of the shipped file, regenerated from its seed, byte for byte; with one
@@ -54,7 +46,7 @@ TEST(Generator, RegeneratesTheShippedFileAndIgnoresThreadCount) {
 // A late slot alone (deep optimum, loose goal): the shipped level is one of its candidates,
 // at the target optimum, and the candidates come nearest first.
 TEST(Generator, LateSlotOffersTheShippedLevel) {
-    const lv::LevelFile& file = shipped();
+    const lv::LevelFile& file = shippedLevelFile();
     ASSERT_EQ(file.levels.size(), static_cast<size_t>(lv::kLevelCount));
     const int index = 300;
     const auto cands = lv::slotCandidates(index, lv::kShippedSeed, 0);
@@ -119,7 +111,8 @@ TEST(Generator, EveryLessonHasItsOwnIdea) {
     for (int k = 0; k < lv::kTeachingLevels; ++k) {
         ASSERT_NE(lv::teachingIdea(k), nullptr) << k;
         EXPECT_TRUE(ideas.insert(lv::teachingIdea(k)).second) << k;
-        EXPECT_EQ(shipped().levels.at(k).moves.size(), static_cast<size_t>(lv::targetOptimum(k)));
+        EXPECT_EQ(shippedLevelFile().levels.at(k).moves.size(),
+                  static_cast<size_t>(lv::targetOptimum(k)));
     }
     EXPECT_EQ(lv::teachingIdea(lv::kTeachingLevels), nullptr);
     EXPECT_EQ(lv::teachingIdea(-1), nullptr);

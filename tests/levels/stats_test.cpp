@@ -4,6 +4,7 @@
 #include "PlayerModel.h"
 #include "Stats.h"
 #include "Tier.h"
+#include "ShippedFile.h"
 
 #include <gtest/gtest.h>
 
@@ -109,19 +110,10 @@ void enumerate(const Graded& g, uint32_t k, int left, double p, double& chance, 
                   breaks + ((chain >> g.graph.moved[e]) & 1), fewest);
 }
 
-const lv::LevelFile& shippedFile() {
-    static const lv::LevelFile file = [] {
-        std::string text;
-        EXPECT_TRUE(lv::readTextFile(TW_ASSETS_DIR "/lv.json", text));
-        return lv::parseLevels(text);
-    }();
-    return file;
-}
-
 TEST(PlayerModel, RandomExpectationMatchesADenseSolve) {
     std::vector<lv::Level> boards = {pocketBoard()};
     for (int k : {0, 5, 9, 20, 40})
-        boards.push_back(shippedFile().levels.at(k));
+        boards.push_back(shippedLevelFile().levels.at(k));
     for (const lv::Level& lv : boards) {
         const Graded g = grade(lv);
         if (g.comp.boards.size() > 600) continue; // the dense solve is cubic
@@ -136,7 +128,7 @@ TEST(PlayerModel, RandomExpectationMatchesADenseSolve) {
 
 TEST(PlayerModel, ChanceAndTierAgreeWithEveryOptimalSequence) {
     int withBreaks = 0, tried = 0;
-    for (const lv::Level& lv : shippedFile().levels) {
+    for (const lv::Level& lv : shippedLevelFile().levels) {
         if (lv.moves.size() > 6) continue; // the enumeration grows with the optimum's power
         const Graded g = grade(lv);
         const int opt = g.comp.dist[0];
@@ -177,7 +169,7 @@ TEST(PlayerModel, ChainedCellsFollowTheTrackFromBothEnds) {
 
 TEST(PlayerModel, GreedyIsSeededAndNeverBeatsTheOptimum) {
     for (int k : {0, 30, 95, 200}) {
-        const Graded g = grade(shippedFile().levels.at(k));
+        const Graded g = grade(shippedLevelFile().levels.at(k));
         lv::GreedyOptions opt;
         opt.seed = 7;
         const double a = lv::greedyMedian(g.comp, g.graph, g.rules, 0, opt);

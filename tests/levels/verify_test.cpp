@@ -1,26 +1,17 @@
 #include "Generator.h"
 #include "LevelFile.h"
 #include "Verifier.h"
+#include "ShippedFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 
 namespace {
 
-const lv::LevelFile& shipped() {
-    static const lv::LevelFile file = [] {
-        std::string text;
-        EXPECT_TRUE(lv::readTextFile(TW_ASSETS_DIR "/lv.json", text));
-        return lv::parseLevels(text);
-    }();
-    return file;
-}
-
 TEST(Verify, ShippedLevelFileIsSound) {
-    const lv::LevelFile& f = shipped();
+    const lv::LevelFile& f = shippedLevelFile();
     ASSERT_EQ(f.levels.size(), static_cast<size_t>(lv::kLevelCount));
     lv::VerifyOptions opt;
     opt.threads = 2;
@@ -103,7 +94,7 @@ TEST(Verify, HandEditedLevelsAreCaughtByNameAndRule) {
          "same board as level 10"},
     };
     for (const Breakage& b : cases) {
-        lv::LevelFile f = shipped();
+        lv::LevelFile f = shippedLevelFile();
         b.edit(f);
         // Through the text again, as the command line would read a hand-edited file.
         f = lv::parseLevels(lv::writeLevels(f.levels));
@@ -128,7 +119,7 @@ TEST(Verify, HandEditedLevelsAreCaughtByNameAndRule) {
 }
 
 TEST(Verify, DifficultyMustClimb) {
-    lv::LevelFile f = shipped();
+    lv::LevelFile f = shippedLevelFile();
     std::vector<lv::FileProblem> problems;
     lv::checkClimb(f, problems);
     EXPECT_TRUE(problems.empty());
