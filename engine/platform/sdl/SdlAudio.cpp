@@ -1,8 +1,8 @@
 // Audio on the desktop: SDL2_mixer decodes the MP3s and mixes music and effects.
 #include "engine/audio/AudioBackend.h"
+#include "engine/platform/sdl/MixerLibrary.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <future>
@@ -20,17 +20,23 @@ class SdlAudio final : public AudioBackend {
 
     bool open() override {
         if (_open) return true;
+        const LoadedMixer& loaded = mixer();
+        if (!loaded.api) {
+            _error = loaded.error;
+            return false;
+        }
+        _mix = loaded.api.get();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail();
         // Mix_Init reports formats it could not load; MP3 may still decode through the
         // built-in decoder, so only the device opening decides.
-        Mix_Init(MIX_INIT_MP3);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        _mix->init(MIX_INIT_MP3);
+        if (_mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             fail();
-            Mix_Quit();
+            _mix->quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
-        Mix_AllocateChannels(kChannels);
+        _mix->allocateChannels(kChannels);
         _open = true;
         return true;
     }
@@ -38,18 +44,18 @@ class SdlAudio final : public AudioBackend {
     void close() override {
         if (!_open) return;
         for (auto& [path, work] : _decoding)
-            if (Mix_Chunk* c = work.get().chunk) Mix_FreeChunk(c);
+            if (Mix_Chunk* c = work.get().chunk) _mix->freeChunk(c);
         _decoding.clear();
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        _mix->haltChannel(-1);
+        _mix->haltMusic();
         for (auto& [path, chunk] : _effects)
-            Mix_FreeChunk(chunk);
+            _mix->freeChunk(chunk);
         _effects.clear();
         for (auto& [path, music] : _music)
-            Mix_FreeMusic(music);
+            _mix->freeMusic(music);
         _music.clear();
-        Mix_CloseAudio();
-        Mix_Quit();
+        _mix->closeAudio();
+        _mix->quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         _open = false;
     }
@@ -58,8 +64,9 @@ class SdlAudio final : public AudioBackend {
 
     bool loadMusic(const std::string& path) override {
         if (_music.count(path)) return true;
+        if (!_open) return notOpen();
         std::unique_lock<std::mutex> hold(decodeLock());
-        Mix_Music* m = Mix_LoadMUS(path.c_str());
+        Mix_Music* m = _mix->loadMUS(path.c_str());
         hold.unlock();
         if (!m) return fail();
         _music[path] = m;
@@ -69,24 +76,33 @@ class SdlAudio final : public AudioBackend {
     bool playMusic(const std::string& path, bool loop) override {
         auto it = _music.find(path);
         if (it == _music.end()) return false;
-        if (Mix_PlayMusic(it->second, loop ? -1 : 1) != 0) return fail();
+        if (_mix->playMusic(it->second, loop ? -1 : 1) != 0) return fail();
         return true;
     }
 
-    void stopMusic() override { Mix_HaltMusic(); }
-    void pauseMusic() override { Mix_PauseMusic(); }
-    void resumeMusic() override { Mix_ResumeMusic(); }
-    bool isMusicPlaying() const override { return Mix_PlayingMusic() != 0; }
-    void setMusicVolume(float volume) override { Mix_VolumeMusic(toMixVolume(volume)); }
+    void stopMusic() override {
+        if (_open) _mix->haltMusic();
+    }
+    void pauseMusic() override {
+        if (_open) _mix->pauseMusic();
+    }
+    void resumeMusic() override {
+        if (_open) _mix->resumeMusic();
+    }
+    bool isMusicPlaying() const override { return _open && _mix->playingMusic() != 0; }
+    void setMusicVolume(float volume) override {
+        if (_open) _mix->volumeMusic(toMixVolume(volume));
+    }
 
     bool loadEffect(const std::string& path) override {
         if (_effects.count(path)) return true;
+        if (!_open) return notOpen();
         Decoded d;
         if (auto it = _decoding.find(path); it != _decoding.end()) {
             d = it->second.get();
             _decoding.erase(it);
         } else {
-            d = decode(path);
+            d = decode(_mix, path);
         }
         if (!d.chunk) {
             _error = d.error;
@@ -101,25 +117,27 @@ class SdlAudio final : public AudioBackend {
     bool prefetchEffect(const std::string& path) override {
         if (!_open) return false;
         if (!_effects.count(path) && !_decoding.count(path))
-            _decoding[path] = std::async(std::launch::async, &SdlAudio::decode, path);
+            _decoding[path] = std::async(std::launch::async, &SdlAudio::decode, _mix, path);
         return true;
     }
 
     bool playEffect(const std::string& path, bool loop, float pan, float volume) override {
         auto it = _effects.find(path);
         if (it == _effects.end()) return false;
-        int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+        int channel = _mix->playChannel(-1, it->second, loop ? -1 : 0);
         if (channel < 0) return fail(); // every channel busy: this effect is dropped
-        Mix_Volume(channel, toMixVolume(volume));
+        _mix->volume(channel, toMixVolume(volume));
         // Panning is an effect registered on the channel; 255/255 removes it again, so a
         // centred effect does not inherit the pan of the last one on its channel.
         Uint8 left = Uint8(std::lround(255 * (pan > 0 ? 1 - pan : 1)));
         Uint8 right = Uint8(std::lround(255 * (pan < 0 ? 1 + pan : 1)));
-        Mix_SetPanning(channel, left, right);
+        _mix->setPanning(channel, left, right);
         return true;
     }
 
-    void stopAllEffects() override { Mix_HaltChannel(-1); }
+    void stopAllEffects() override {
+        if (_open) _mix->haltChannel(-1);
+    }
 
   private:
     struct Decoded {
@@ -133,21 +151,26 @@ class SdlAudio final : public AudioBackend {
         static std::mutex lock;
         return lock;
     }
-    static Decoded decode(std::string path) {
+    static Decoded decode(const MixerApi* mix, std::string path) {
         std::lock_guard<std::mutex> hold(decodeLock());
         Decoded d;
-        d.chunk = Mix_LoadWAV(path.c_str()); // any format the mixer decodes, MP3 too
-        if (!d.chunk) d.error = Mix_GetError();
+        d.chunk = mix->loadWAV(path.c_str()); // any format the mixer decodes, MP3 too
+        if (!d.chunk) d.error = SDL_GetError();
         return d;
     }
 
     static int toMixVolume(float v) { return int(std::lround(v * MIX_MAX_VOLUME)); }
+    bool notOpen() {
+        _error = "the audio device is not open";
+        return false;
+    }
     bool fail() {
-        _error = Mix_GetError();
+        _error = SDL_GetError();
         return false;
     }
 
     bool _open = false;
+    const MixerApi* _mix = nullptr; // set by open(), stays valid: the library is never closed
     std::string _error;
     std::map<std::string, Mix_Music*> _music;
     std::map<std::string, Mix_Chunk*> _effects;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/MixerLibrary.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +67,7 @@ SdlGLView* SdlGLView::createWindowed(const std::string& title, int width, int he
     renderer->setView(view);
     view->syncFrameSize();
     view->autorelease();
+    startLoadingMixer(); // after the window: SDL's own library loading is done by now
     return view;
 }
 
