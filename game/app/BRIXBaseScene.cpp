@@ -143,7 +143,20 @@ void BRIXBaseScene::onEnter() {
                                                  [this](EventCustom*) { relayoutScreens(); });
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(layoutListener,
                                                                                      1);
-    SoundManager::getInstance()->playBGM();
+    // Opening the audio device (and the mixer library) takes several milliseconds: the screen
+    // is drawn and presented first and the sound starts two frames later (the next frame's
+    // update still runs before that frame is presented). Preloading again on a later entry
+    // finds everything loaded.
+    scheduleOnce(
+        [this](float) {
+            scheduleOnce(
+                [](float) {
+                    SoundManager::getInstance()->preload();
+                    SoundManager::getInstance()->playBGM();
+                },
+                0.0f, "startSound");
+        },
+        0.0f, "startSoundSoon");
     Layer::onEnter();
 }
 

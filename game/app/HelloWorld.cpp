@@ -8,7 +8,6 @@
 #include "game/app/XRResourceUtil.h"
 #include "game/host/Analytics.h"
 #include "game/level/BRIXLvData.h"
-#include "game/services/SoundManager.h"
 #include "game/services/XRDataUser.h"
 #include "game/services/XRUtilGame.h"
 
@@ -47,7 +46,6 @@ void HelloWorld::recordLaunch() {
 
 void HelloWorld::initGame(float) {
     recordLaunch();
-    SoundManager::getInstance()->preload();
     BRIXLvData::getInstance()->parseJsonFile();
     XRUtilGame::initRandSeed();
     Analytics::setAccount();
