@@ -38,6 +38,31 @@ std::map<std::string, std::unique_ptr<Font>>& cache() {
     return fonts;
 }
 
+} // namespace
+
+// A font file's bytes and the check's verdict: read and checked once, shared by every size
+// asked of the file (a screen opens a few dozen sizes of the same two files).
+struct CheckedFontFile {
+    std::shared_ptr<const std::vector<unsigned char>> data;
+    fontcheck::Verdict verdict;
+};
+
+namespace {
+
+std::map<std::string, CheckedFontFile>& checkedFiles() {
+    static std::map<std::string, CheckedFontFile> files;
+    return files;
+}
+
+const CheckedFontFile& checkedFile(const std::string& path) {
+    auto& files = checkedFiles();
+    if (auto it = files.find(path); it != files.end()) return it->second;
+    auto data = std::make_shared<const std::vector<unsigned char>>(
+        FileUtils::getInstance()->getDataFromFile(path));
+    CheckedFontFile file{data, fontcheck::check(data->data(), data->size())};
+    return files.emplace(path, std::move(file)).first->second;
+}
+
 std::set<std::string>& reported() {
     static std::set<std::string> files;
     return files;
@@ -118,8 +143,7 @@ Font* Font::get(const std::string& fontFile, float pixelSize) {
                 log("Font: font file not found, using the built-in font: %s", fontFile.c_str());
         } else {
             std::string why;
-            loaded =
-                font->initTrueType(FileUtils::getInstance()->getDataFromFile(path), pixelSize, why);
+            loaded = font->initTrueType(checkedFile(path), pixelSize, why);
             if (!why.empty() && reported().insert(fontFile).second)
                 log(loaded ? "Font: %s: %s"
                            : "Font: cannot use font %s (%s), using the built-in font",
@@ -137,23 +161,24 @@ Font* Font::get(const std::string& fontFile, float pixelSize) {
 
 void Font::clearCache() {
     cache().clear();
+    checkedFiles().clear();
 }
 
 Font::~Font() {
     if (_texture) _texture->release();
 }
 
-bool Font::initTrueType(std::vector<unsigned char> data, float pixelSize, std::string& why) {
-    const fontcheck::Verdict verdict = fontcheck::check(data.data(), data.size());
+bool Font::initTrueType(const CheckedFontFile& file, float pixelSize, std::string& why) {
+    const fontcheck::Verdict& verdict = file.verdict;
     if (!verdict.problem.empty()) {
         why = verdict.problem;
         return false;
     }
-    _data = std::move(data);
+    _data = file.data;
     _info = std::make_unique<TrueType>();
-    const int offset = stbtt_GetFontOffsetForIndex(_data.data(), 0);
-    if (offset < 0 || size_t(offset) >= _data.size() ||
-        !stbtt_InitFont(&_info->info, _data.data(), offset)) {
+    const int offset = stbtt_GetFontOffsetForIndex(_data->data(), 0);
+    if (offset < 0 || size_t(offset) >= _data->size() ||
+        !stbtt_InitFont(&_info->info, _data->data(), offset)) {
         _info.reset();
         why = "the rasteriser refused it";
         return false;

@@ -10,6 +10,7 @@
 namespace tw {
 
 class Texture2D;
+struct CheckedFontFile; // a font file's bytes and its check, shared by its sizes
 
 // One rasterised glyph: where it sits in the atlas (pixels) and how it stands on the
 // baseline (pixels, y down, as font tools measure).
@@ -43,14 +44,14 @@ class Font {
   private:
     Font() = default;
     // False with the reason when the font cannot be used; a reason with true is a part left out.
-    bool initTrueType(std::vector<unsigned char> data, float pixelSize, std::string& why);
+    bool initTrueType(const CheckedFontFile& file, float pixelSize, std::string& why);
     void initBuiltin(float pixelSize);
     bool rasterise(uint32_t codepoint, Glyph& g, std::vector<uint8_t>& alpha);
     bool place(Glyph& g, const std::vector<uint8_t>& alpha);
 
     struct TrueType;
-    std::unique_ptr<TrueType> _info; // null for the built-in font
-    std::vector<unsigned char> _data;
+    std::unique_ptr<TrueType> _info;                         // null for the built-in font
+    std::shared_ptr<const std::vector<unsigned char>> _data; // shared by every size of a file
     float _pixelSize = 0, _scale = 1;
     float _ascent = 0, _descent = 0, _lineGap = 0;
     std::unordered_map<uint32_t, Glyph> _glyphs;
