@@ -22,7 +22,10 @@ const { serveSite } = await import(path.join(root, "tests/web/serve.mjs"));
 const siteDir = path.resolve(process.argv[2] ?? path.join(root, "build/web/site"));
 const visits = Number(process.argv[3] ?? 5);
 
+// The game page's viewport line too: without it a phone lays the page out 980 pixels wide
+// and the blank canvas would be far larger than the game's.
 const BLANK = `<!doctype html><meta charset="utf-8"><title>blank</title>
+<meta name="viewport" content="width=device-width, initial-scale=1">
 <body style="margin:0;background:#000"><canvas id="c" style="width:100vw;height:100vh;display:block"></canvas>
 <script>
   const c = document.getElementById("c");
