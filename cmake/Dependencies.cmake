@@ -1,5 +1,6 @@
-# Third-party libraries. Desktop builds use Debian's packages; the browser build only
-# header-only libraries (RapidJSON, RapidXML, stb) and emscripten's own ports.
+# Third-party libraries. Desktop builds use Debian's packages; the browser build uses
+# header-only libraries (RapidJSON, RapidXML, stb), emscripten's own ports and libdeflate's
+# decompressor, compiled from third_party/ (Debian ships no copy emscripten can link).
 if(EMSCRIPTEN)
   # The header-only libraries sit in the host's /usr/include, beside the host's C library
   # headers, which must never shadow emscripten's own. So the browser build sees a folder
@@ -13,6 +14,18 @@ if(EMSCRIPTEN)
   set(RAPIDJSON_INCLUDE_DIR ${tw_web_include})
   set(RAPIDXML_INCLUDE_DIR ${tw_web_include})
   set(STB_INCLUDE_DIR ${tw_web_include})
+  # Only the files inflating zlib streams; with no x86 or ARM compiler macros on wasm, they
+  # take libdeflate's portable path, so its CPU-feature files are not needed. libdeflate is
+  # compiled as its own makefile compiles it: its warnings, never the project's -Werror.
+  set(tw_libdeflate_dir ${CMAKE_SOURCE_DIR}/third_party/libdeflate)
+  add_library(tw_libdeflate STATIC
+    ${tw_libdeflate_dir}/lib/deflate_decompress.c ${tw_libdeflate_dir}/lib/zlib_decompress.c
+    ${tw_libdeflate_dir}/lib/adler32.c ${tw_libdeflate_dir}/lib/utils.c)
+  set_target_properties(tw_libdeflate PROPERTIES C_STANDARD 99 C_EXTENSIONS OFF)
+  target_compile_options(tw_libdeflate PRIVATE -Wall -Wundef -Wdeclaration-after-statement
+    -Wimplicit-fallthrough -Wmissing-prototypes -Wpedantic -Wshadow -Wstrict-prototypes -Wvla)
+  target_include_directories(tw_libdeflate PRIVATE ${tw_libdeflate_dir})
+  target_include_directories(tw_libdeflate SYSTEM INTERFACE ${tw_libdeflate_dir})
 else()
   find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
   find_path(RAPIDXML_INCLUDE_DIR rapidxml/rapidxml.hpp REQUIRED)
@@ -30,6 +43,8 @@ if(NOT EMSCRIPTEN)
   pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
   # Inflates the sprite sheets at start-up, several times faster than stb's zlib.
   pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
+  add_library(tw_libdeflate INTERFACE)
+  target_link_libraries(tw_libdeflate INTERFACE PkgConfig::LIBDEFLATE)
   find_package(Threads REQUIRED)
   if(TW_BUILD_TESTS)
     find_package(GTest)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Fails when a C++ file tracked by git is not in the project's clang-format style.
+# Fails when a C++ file of ours tracked by git is not in the project's clang-format style.
 # Usage: scripts/format-check.sh [--fix]   (--fix rewrites the files instead)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# third_party/ holds other projects' files exactly as they ship them: never reformatted.
+mapfile -t files < <(git ls-files '*.cpp' '*.h' ':(exclude)third_party/')
 if [ "${1:-}" = --fix ]; then
   clang-format -i "${files[@]}"
   exit 0

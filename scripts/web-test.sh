@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The browser test: builds the browser version and plays level 1 in headless Chromium
-# (tests/web/e2e.mjs). Screenshots and figures go to build/web/e2e/.
+# The browser test: builds the browser version, checks its picture decoder under node, and plays
+# level 1 in headless Chromium (tests/web/e2e.mjs). Screenshots and figures go to build/web/e2e/.
 # TW_SKIP_WEB=1 skips it (exit 77, which CTest reports as skipped) for quick local runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +12,10 @@ for tool in emcmake node npm chromium; do
   command -v "$tool" >/dev/null || { echo "web-test.sh: $tool is missing: bash scripts/deps.sh build web" >&2; exit 1; }
 done
 bash scripts/web.sh --build-only
+# The sheets decoded by the engine compiled to WebAssembly, libdeflate beside stb's zlib: the
+# program exits with 1 when their pixels differ or a damaged stream is taken.
+echo "web-test.sh: the picture decoder as WebAssembly"
+node build/web/bench/bench_image_inflate.js 1
 # playwright-core drives the system's chromium; the npm registry is the only download.
 if [ ! -d tests/web/node_modules/playwright-core ] ||
    [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then

@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#if TW_HAVE_LIBDEFLATE
 #include <libdeflate.h>
-#endif
 
 // The image codecs stay private to this file so the tools may embed their own stb copies.
 #define STB_IMAGE_STATIC
@@ -28,26 +26,15 @@ namespace tw::image {
 
 static_assert(STBI_MAX_DIMENSIONS == kMaxSide);
 
-namespace {
-
-// libdeflate inflates several times faster than stb's zlib; the browser build has only stb.
-bool inflateExact(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize) {
-#if TW_HAVE_LIBDEFLATE
+// libdeflate inflates several times faster than stb's zlib, in the browser as on the desktop.
+bool inflateZlibExact(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize) {
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     if (!d) return false;
     const bool ok =
         libdeflate_zlib_decompress(d, in, inSize, out, outSize, nullptr) == LIBDEFLATE_SUCCESS;
     libdeflate_free_decompressor(d);
     return ok;
-#else
-    if (inSize > 0x7fffffff || outSize > 0x7fffffff) return false;
-    const int got = stbi_zlib_decode_buffer(reinterpret_cast<char*>(out), int(outSize),
-                                            reinterpret_cast<const char*>(in), int(inSize));
-    return got >= 0 && size_t(got) == outSize;
-#endif
 }
-
-} // namespace
 
 bool decode(const uint8_t* bytes, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
             std::string& error) {
@@ -55,7 +42,7 @@ bool decode(const uint8_t* bytes, size_t size, std::vector<uint8_t>& rgba, int& 
         error = "empty file";
         return false;
     }
-    if (readSimplePng(bytes, size, &inflateExact, rgba, width, height)) return true;
+    if (readSimplePng(bytes, size, &inflateZlibExact, rgba, width, height)) return true;
     int channels = 0;
     if (stbi_info_from_memory(bytes, int(size), &width, &height, &channels) &&
         size_t(width) * size_t(height) > kMaxPixels) {

@@ -16,6 +16,10 @@ constexpr size_t kMaxPixels = size_t(64) << 20;
 bool decode(const uint8_t* bytes, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
             std::string& error);
 
+// The inflater decode() gives the quick PNG path (libdeflate): a whole zlib stream into exactly
+// outSize bytes; false when the stream is damaged or its length differs.
+bool inflateZlibExact(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize);
+
 // The picture at half its width and height (both even): each pixel the mean of a 2 x 2 block,
 // colours weighted by their alpha so that transparent neighbours lend no colour to an edge.
 // For a window that shows fewer pixels than the art has: the same look, a quarter of the
