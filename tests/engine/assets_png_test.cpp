@@ -298,6 +298,41 @@ TEST(PngReader, DamageIsRefusedAndReported) {
     }
 }
 
+// The engine's inflater (libdeflate, on the desktop and in the browser) takes a stream only
+// whole, undamaged and at exactly the length the picture's header promises.
+TEST(ZlibInflate, TakesOnlyAWholeStreamOfTheExactLength) {
+    Bytes raw = testPixels(23, 9, 4);
+    int zlen = 0;
+    unsigned char* z = stbi_zlib_compress(raw.data(), int(raw.size()), &zlen, 8);
+    const Bytes stream(z, z + zlen);
+    STBIW_FREE(z);
+    Bytes out(raw.size() + 1, 0);
+    ASSERT_TRUE(image::inflateZlibExact(stream.data(), stream.size(), out.data(), raw.size()));
+    EXPECT_EQ(Bytes(out.begin(), out.end() - 1), raw);
+
+    ASSERT_GT(stream.size(), 6u);
+    Bytes badSum = stream, badHeader = stream;
+    badSum[stream.size() - 1] ^= 1; // the Adler-32 at the end
+    badHeader[0] = 0x79;            // a window no deflate stream has
+    struct Case {
+        const char* what;
+        Bytes in;
+        size_t outSize;
+    };
+    const Case refused[] = {
+        {"one byte short of the stream", stream, raw.size() + 1},
+        {"stream longer than asked", stream, raw.size() - 1},
+        {"cut in half", Bytes(stream.begin(), stream.begin() + stream.size() / 2), raw.size()},
+        {"checksum wrong", badSum, raw.size()},
+        {"header wrong", badHeader, raw.size()},
+        {"empty", Bytes{}, raw.size()},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(image::inflateZlibExact(c.in.data(), c.in.size(), out.data(), c.outSize));
+    }
+}
+
 namespace fs = std::filesystem;
 
 TEST(TextureCachePrefetch, DecodedAheadMatchesAndFaultsAreReportedOnUse) {
