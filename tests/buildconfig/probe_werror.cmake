@@ -1,0 +1,31 @@
+# Configures SOURCE_DIR in WORK (emptied first) with CI set to CI or unset, plus OPTION unless
+# it is "none"; fails unless the engine's picture decoder is compiled with -Werror exactly when
+# EXPECT is "yes".
+file(REMOVE_RECURSE ${WORK})
+if(CI STREQUAL "unset")
+  set(env --unset=CI)
+else()
+  set(env CI=${CI})
+endif()
+set(args -S ${SOURCE_DIR} -B ${WORK} -G ${GENERATOR}
+  -DTW_BUILD_TESTS=OFF -DTW_BUILD_BENCH=OFF -DTW_BUILD_TOOLS=OFF)
+if(NOT OPTION STREQUAL "none")
+  list(APPEND args ${OPTION})
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env} ${CMAKE_COMMAND} ${args}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "configure failed (${rc}):\n${out}")
+endif()
+file(READ ${WORK}/compile_commands.json commands)
+string(REGEX MATCH "\"command\": \"[^\"]*engine/assets/Image\\.cpp[^\"]*\"" image "${commands}")
+if(NOT image)
+  message(FATAL_ERROR "no compile command for engine/assets/Image.cpp in ${WORK}")
+endif()
+string(FIND "${image}" "-Werror" at)
+if(EXPECT STREQUAL "yes" AND at EQUAL -1)
+  message(FATAL_ERROR "CI=${CI} ${OPTION}: warnings are not errors:\n${image}")
+elseif(EXPECT STREQUAL "no" AND NOT at EQUAL -1)
+  message(FATAL_ERROR "CI=${CI} ${OPTION}: warnings are errors:\n${image}")
+endif()
+file(REMOVE_RECURSE ${WORK})
