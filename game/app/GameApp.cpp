@@ -71,6 +71,13 @@ bool GameApp::applicationDidFinishLaunching() {
     return true;
 }
 
+void GameApp::prepareFirstScreen() {
+    tw::Scene* loading = tw::Director::getInstance()->getRunningScene();
+    if (!loading) return;
+    for (tw::Node* child : loading->getChildren())
+        if (auto* layer = dynamic_cast<HelloWorld*>(child)) layer->startGame();
+}
+
 void GameApp::applicationDidEnterBackground() {
     tw::Director::getInstance()->stopAnimation();
 }

@@ -11,6 +11,8 @@ class GameApp : public tw::Application {
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // The loading scene's initialisation, done while the window's renderer starts.
+    void prepareFirstScreen() override;
 
     // The design size for a frame of the given pixels: the window's own aspect ratio, scaled
     // so that 720 x 1280 fits inside.

@@ -33,7 +33,7 @@ HelloWorld* HelloWorld::create() {
 bool HelloWorld::init() {
     if (!Layer::init()) return false;
     XRResourceUtil::initLocal();
-    scheduleOnce([this](float dt) { initGame(dt); }, 0.001f, "initGame");
+    scheduleOnce([this](float) { startGame(); }, 0.001f, "initGame");
     return true;
 }
 
@@ -44,7 +44,12 @@ void HelloWorld::recordLaunch() {
     XRDataUser::countLaunch();
 }
 
+void HelloWorld::startGame() {
+    if (!_started) initGame(0);
+}
+
 void HelloWorld::initGame(float) {
+    _started = true;
     recordLaunch();
     BRIXLvData::getInstance()->parseJsonFile();
     XRUtilGame::initRandSeed();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop program: --help lists every option and exits 0; an unknown option or a bad
 # value is an error (exit 2) naming it; with no display it says so and exits non-zero at
-# once instead of running unseen; asked for the offscreen driver it runs.
+# once instead of running unseen; asked for the offscreen driver it runs, home on its first frame.
 # Usage: command_line_test.sh PATH_TO_TILEWEND
 set -uo pipefail
 program=${1:?usage: command_line_test.sh PATH_TO_TILEWEND}
@@ -41,6 +41,13 @@ grep -q "no display" <<<"$out" || fail "with no display it did not say so: $out"
 out=$(SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
   timeout 60 "$program" --frames 3 --no-ads 2>&1); rc=$?
 [ $rc = 0 ] || fail "offscreen on purpose with --frames 3 exited $rc: $out"
+
+# The game's first screen is built while the window's renderer starts, so the very first frame
+# the window shows is the home screen (no empty loading frames before it).
+out=$(SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+  timeout 60 "$program" --frames 1 --first-frame-stamp --no-ads 2>&1); rc=$?
+[ $rc = 0 ] || fail "--frames 1 --first-frame-stamp exited $rc: $out"
+grep -q '^first-frame [0-9]' <<<"$out" || fail "the first frame did not show the home screen: $out"
 
 [ $failed = 0 ] && echo "desktop command line: all cases pass"
 exit $failed

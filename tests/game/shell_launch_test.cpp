@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -93,6 +94,24 @@ TEST_F(Launch, FromLaunchToTheMainScene) {
     host->step(1);
     EXPECT_EQ(director->getTotalFrames(), frames + 1);
     EXPECT_EQ(director->getRunningScene(), main);
+}
+
+// Where the platform prepares the first screen on a worker (the desktop, while its renderer
+// starts), the start runs there and then, and the loading scene's tick does not run it again.
+TEST_F(Launch, PreparedFirstScreenStartsTheGameOnce) {
+    GameApp app;
+    tw::Director* director = tw::Director::getInstance();
+    ASSERT_TRUE(host->launch(app));
+    tw::Scene* loading = director->getRunningScene();
+    std::thread worker([&app] { app.prepareFirstScreen(); });
+    worker.join();
+    EXPECT_EQ(XRDataUser::getGameCount(), 1);
+    EXPECT_EQ(BRIXLvData::getInstance()->getLevelDataVec().size(), 350u);
+
+    host->step(3);
+    EXPECT_NE(director->getRunningScene(), loading);
+    EXPECT_NE(BRIXBaseScene::current(), nullptr);
+    EXPECT_EQ(XRDataUser::getGameCount(), 1);
 }
 
 // A broken level file never keeps the game from its main scene.

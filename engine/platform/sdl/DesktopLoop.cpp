@@ -11,6 +11,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 namespace tw {
 
@@ -205,6 +207,27 @@ void fitWindowToDisplay(int& w, int& h) {
     }
 }
 
+// Starting the GL driver is most of what an empty window costs before its first frame, and it
+// needs only SDL. So the game prepares its first screen on a worker meanwhile; this thread
+// touches nothing of the engine until the worker is done.
+bool startDrawing(Application& app, SdlGLView& view, bool launched) {
+    std::future<void> prepared;
+    if (launched) {
+        try {
+            prepared = std::async(std::launch::async, [&app] { app.prepareFirstScreen(); });
+        } catch (const std::system_error& e) {
+            log("Desktop: no worker for the first screen (%s); it is prepared after the window",
+                e.what());
+        }
+    }
+    SDL_Renderer* renderer = view.openRenderer();
+    if (prepared.valid())
+        prepared.get();
+    else if (launched)
+        app.prepareFirstScreen();
+    return view.attachRenderer(renderer);
+}
+
 SdlGLView* currentView(SdlGLView* fallback) {
     auto* v = dynamic_cast<SdlGLView*>(Director::getInstance()->getOpenGLView());
     return v ? v : fallback;
@@ -220,7 +243,7 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     app.initGLContextAttrs();
     int w = options.width, h = options.height;
     fitWindowToDisplay(w, h);
-    SdlGLView* view = SdlGLView::createWindowed(options.title, w, h);
+    SdlGLView* view = SdlGLView::openWindow(options.title, w, h);
     if (!view) {
         SDL_Quit();
         return 1;
@@ -228,7 +251,6 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     view->retain();
     Director* director = Director::getInstance();
     director->setOpenGLView(view);
-    director->setRenderer(view->getRenderer());
     director->setContentScaleFactor(2); // the art is drawn at twice the design size
 
     int code = 0;
@@ -236,6 +258,8 @@ int runDesktop(Application& app, const DesktopOptions& options) {
         log("Desktop: the application did not launch");
         code = 1;
     }
+    if (!startDrawing(app, *view, code == 0)) code = 1;
+    director->setRenderer(view->getRenderer());
     DesktopEvents events(app, options);
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());

@@ -34,6 +34,13 @@ bool SdlGLView::isHeadlessMode() {
 }
 
 SdlGLView* SdlGLView::createWindowed(const std::string& title, int width, int height) {
+    SdlGLView* view = openWindow(title, width, height);
+    if (!view) return nullptr;
+    // Until it is attached the view is only the autorelease pool's.
+    return view->attachRenderer(view->openRenderer()) ? view : nullptr;
+}
+
+SdlGLView* SdlGLView::openWindow(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("GLView: cannot start SDL video: %s", SDL_GetError());
         return nullptr;
@@ -48,27 +55,32 @@ SdlGLView* SdlGLView::createWindowed(const std::string& title, int width, int he
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        log("GLView: cannot create the window: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
-    SdlRenderer* renderer = SdlRenderer::createForWindow(window);
-    auto* view = renderer ? new (std::nothrow) SdlGLView() : nullptr;
+    auto* view = window ? new (std::nothrow) SdlGLView() : nullptr;
     if (!view) {
-        delete renderer;
-        SDL_DestroyWindow(window);
+        log("GLView: cannot create the window: %s", window ? "out of memory" : SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     view->_title = title;
     view->_window = window;
-    view->_renderer.reset(renderer);
-    renderer->setView(view);
     view->syncFrameSize();
     view->autorelease();
-    startLoadingMixer(); // after the window: SDL's own library loading is done by now
     return view;
+}
+
+SDL_Renderer* SdlGLView::openRenderer() const {
+    return _window && !_renderer ? SdlRenderer::openForWindow(_window) : nullptr;
+}
+
+bool SdlGLView::attachRenderer(SDL_Renderer* sdlRenderer) {
+    SdlRenderer* renderer = sdlRenderer ? SdlRenderer::adopt(sdlRenderer) : nullptr;
+    if (!renderer) return false;
+    _renderer.reset(renderer);
+    renderer->setView(this);
+    syncFrameSize();
+    startLoadingMixer(); // after the renderer: SDL's own library loading is done by now
+    return true;
 }
 
 SdlGLView* SdlGLView::createOffscreen(const std::string& title, int widthPx, int heightPx) {
@@ -97,7 +109,10 @@ SdlGLView::~SdlGLView() {
 
 bool SdlGLView::syncFrameSize() {
     int w = 0, h = 0;
-    _renderer->getOutputSize(w, h);
+    if (_renderer)
+        _renderer->getOutputSize(w, h);
+    else if (_window)
+        SDL_GetWindowSizeInPixels(_window, &w, &h); // what the renderer will draw on
     if (w <= 0 || h <= 0 || (float(w) == _frameSize.width && float(h) == _frameSize.height))
         return false;
     setFrameSize(float(w), float(h));

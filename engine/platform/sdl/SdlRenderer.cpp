@@ -34,13 +34,19 @@ PixelVertex centreOf(const PixelVertex& a, const PixelVertex& b, const PixelVert
 }
 } // namespace
 
-SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window) {
+SDL_Renderer* SdlRenderer::openForWindow(SDL_Window* window) {
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!r) {
-        log("Renderer: cannot create a renderer for the window: %s", SDL_GetError());
-        return nullptr;
-    }
+    if (!r) log("Renderer: cannot create a renderer for the window: %s", SDL_GetError());
+    return r;
+}
+
+SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window) {
+    SDL_Renderer* r = openForWindow(window);
+    return r ? adopt(r) : nullptr;
+}
+
+SdlRenderer* SdlRenderer::adopt(SDL_Renderer* r) {
     auto* self = new SdlRenderer();
     self->_renderer = r;
     SDL_RendererInfo info;
@@ -111,6 +117,9 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
     // Bars outside the design area stay black; the design area gets the clear colour.
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
+    // The design area needs a fill of its own only where its colour is not the bars'. Each
+    // kind of draw costs a software GL its own compiled pipeline on first use, at start-up.
+    if (clearColor.r == 0 && clearColor.g == 0 && clearColor.b == 0 && clearColor.a == 255) return;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     const PixelRect vp = viewportPixels();

@@ -16,6 +16,11 @@ class SdlRenderer : public BatchRenderer {
   public:
     // Draws into a window.
     static SdlRenderer* createForWindow(SDL_Window* window);
+    // The two halves of createForWindow. openForWindow makes only SDL calls (it starts the GL
+    // driver, the slow part), so the engine may be busy on another thread meanwhile; adopt
+    // then takes the renderer over on the engine's thread. Null when SDL has none (logged).
+    static SDL_Renderer* openForWindow(SDL_Window* window);
+    static SdlRenderer* adopt(SDL_Renderer* renderer);
     // Draws into memory with SDL's software renderer (headless mode).
     static SdlRenderer* createOffscreen(int widthPx, int heightPx);
     ~SdlRenderer() override;
