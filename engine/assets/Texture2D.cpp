@@ -62,8 +62,19 @@ const std::vector<uint8_t>& Texture2D::getPixels() const {
 }
 
 void Texture2D::uploaded() {
+    std::vector<uint8_t>().swap(_half);
     if (_sourceFile.empty()) return;
     std::vector<uint8_t>().swap(_pixels);
+}
+
+bool Texture2D::prepareHalfSize() {
+    if (_pixels.empty() || !image::halve(_pixels.data(), _width, _height, _half)) return false;
+    _halfVersion = _version;
+    return true;
+}
+
+const std::vector<uint8_t>* Texture2D::preparedHalfSize() const {
+    return !_half.empty() && _halfVersion == _version ? &_half : nullptr;
 }
 
 void Texture2D::updateRGBA(const uint8_t* rgba, int width, int height) {

@@ -46,6 +46,13 @@ class Texture2D : public Ref {
     // Changes one rectangle of the pixels in place (a glyph atlas gaining glyphs).
     void updateRegion(int x, int y, int w, int h, const uint8_t* rgba);
     unsigned getVersion() const { return _version; }
+    // The pixels at half the size each way (each 2 x 2 block averaged by alpha), made ahead of
+    // the upload for a renderer that takes this texture at that size: start-up makes them on a
+    // worker instead of in the first frame. False when there is nothing to halve (odd sizes,
+    // no pixels in memory). They go with the pixels on upload, or when the pixels change.
+    bool prepareHalfSize();
+    // What prepareHalfSize made for the current pixels, or null.
+    const std::vector<uint8_t>* preparedHalfSize() const;
     // The renderer has its own copy of the current version: a file texture drops its pixels.
     // Textures that change after upload (glyph atlases) keep theirs.
     void uploaded();
@@ -62,6 +69,8 @@ class Texture2D : public Ref {
     friend class TextureCache;
     Texture2D() = default;
     mutable std::vector<uint8_t> _pixels;
+    std::vector<uint8_t> _half;      // see prepareHalfSize
+    unsigned _halfVersion = 0;       // the version _half was made from
     mutable std::string _sourceFile; // empty: the pixels are the only copy
     int _width = 0, _height = 0;
     void* _handle = nullptr;
@@ -79,6 +88,8 @@ class TextureCache {
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
     Texture2D* getPlaceholder();
+    // Every texture loaded so far (not the ones still decoding).
+    std::vector<Texture2D*> getTextures() const;
     // Decodes an in-memory image and stores it under key (embedded particle textures).
     // Null and one log line when the bytes are not an image.
     Texture2D* addImageData(const std::string& key, const std::vector<uint8_t>& bytes);

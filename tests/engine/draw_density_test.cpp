@@ -5,6 +5,7 @@
 
 #include "engine/platform/GLView.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -86,6 +87,64 @@ TEST_F(Density, SheetsGoUpAtHalfSizeWhereAUnitIsOnePixel) {
     EXPECT_GT(red[0], 200);
     EXPECT_LT(red[2], 40);
     std::filesystem::remove(file);
+}
+
+// Start-up halves the sheets on a worker before the first frame; the frame then uploads
+// exactly those pixels, and draws what it draws when it halves them itself.
+TEST_F(Density, HalvesMadeAheadAreWhatTheFirstFrameUploads) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "tw_density_ahead.png").string();
+    const std::vector<uint8_t> px = sheetPixels();
+    ASSERT_TRUE(image::writePng(file, px.data(), 64, 32));
+    const Drawn unprepared = drawAt(file, 1);
+
+    for (int pixelsPerUnit : {1, 2}) {
+        HeadlessHost host(100 * pixelsPerUnit, 60 * pixelsPerUnit);
+        host.getView()->setDesignResolutionSize(100, 60, ResolutionPolicy::SHOW_ALL);
+        Texture2D* sheet = TextureCache::getInstance()->addImage(file);
+        ASSERT_NE(sheet, nullptr);
+        SdlRenderer::prepareUploads(*host.getView());
+        if (pixelsPerUnit == 2) {
+            EXPECT_EQ(sheet->preparedHalfSize(), nullptr) << "a dense window takes it whole";
+        } else {
+            const std::vector<uint8_t>* half = sheet->preparedHalfSize();
+            ASSERT_NE(half, nullptr);
+            std::vector<uint8_t> expected;
+            ASSERT_TRUE(image::halve(px.data(), 64, 32, expected));
+            EXPECT_EQ(*half, expected);
+
+            Scene* scene = Scene::create();
+            Sprite* sprite = Sprite::create(file);
+            sprite->setPosition(50, 30);
+            scene->addChild(sprite);
+            Director::getInstance()->runWithScene(scene);
+            host.step(1);
+            EXPECT_EQ(sheet->preparedHalfSize(), nullptr) << "let go with the upload";
+            std::vector<uint8_t> frame;
+            int w = 0, h = 0;
+            ASSERT_TRUE(host.readPixels(frame, w, h));
+            EXPECT_EQ(frame, unprepared.frame);
+        }
+        Director::getInstance()->reset();
+        TextureCache::getInstance()->removeAllTextures();
+    }
+    std::filesystem::remove(file);
+}
+
+// Pixels that change after their half was made leave it behind.
+TEST(TextureHalfSize, ChangedPixelsOutdateWhatWasMadeAhead) {
+    const std::vector<uint8_t> px = sheetPixels();
+    Texture2D* texture = Texture2D::createWithRGBA(px.data(), 64, 32);
+    ASSERT_NE(texture, nullptr);
+    texture->retain();
+    ASSERT_TRUE(texture->prepareHalfSize());
+    ASSERT_NE(texture->preparedHalfSize(), nullptr);
+    texture->updateRGBA(px.data(), 64, 32);
+    EXPECT_EQ(texture->preparedHalfSize(), nullptr);
+    Texture2D* odd = Texture2D::createWithRGBA(px.data(), 63, 32);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_FALSE(odd->prepareHalfSize());
+    texture->release();
 }
 
 } // namespace

@@ -214,7 +214,10 @@ bool startDrawing(Application& app, SdlGLView& view, bool launched) {
     std::future<void> prepared;
     if (launched) {
         try {
-            prepared = std::async(std::launch::async, [&app] { app.prepareFirstScreen(); });
+            prepared = std::async(std::launch::async, [&app, &view] {
+                app.prepareFirstScreen();
+                SdlRenderer::prepareUploads(view);
+            });
         } catch (const std::system_error& e) {
             log("Desktop: no worker for the first screen (%s); it is prepared after the window",
                 e.what());
@@ -224,7 +227,7 @@ bool startDrawing(Application& app, SdlGLView& view, bool launched) {
     if (prepared.valid())
         prepared.get();
     else if (launched)
-        app.prepareFirstScreen();
+        app.prepareFirstScreen(); // the first frame halves what it uploads
     return view.attachRenderer(renderer);
 }
 

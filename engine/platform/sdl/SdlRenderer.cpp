@@ -3,10 +3,13 @@
 #include "engine/assets/Image.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
+#include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <future>
+#include <system_error>
 
 namespace tw {
 
@@ -132,10 +135,30 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 // half of that resolution is all the screen can show: such a sheet goes up at half size, with
 // a quarter of the memory and a better-filtered picture than the full one squeezed.
 bool SdlRenderer::uploadsAtHalfSize(const Texture2D* texture) const {
+    return takesAtHalfSize(texture, pixelsPerUnit());
+}
+
+bool SdlRenderer::takesAtHalfSize(const Texture2D* texture, float pixelsPerUnit) {
     const float scale = Director::getInstance()->getContentScaleFactor();
-    const float perUnit = pixelsPerUnit();
     return texture->isFromFile() && texture->getPixelsWide() % 2 == 0 &&
-           texture->getPixelsHigh() % 2 == 0 && perUnit > 0 && scale / perUnit >= 2 - 1e-3f;
+           texture->getPixelsHigh() % 2 == 0 && pixelsPerUnit > 0 &&
+           scale / pixelsPerUnit >= 2 - 1e-3f;
+}
+
+void SdlRenderer::prepareUploads(const GLView& view) {
+    const float perUnit = std::max(view.getScaleX(), view.getScaleY());
+    std::vector<std::future<void>> work;
+    for (Texture2D* texture : TextureCache::getInstance()->getTextures()) {
+        if (!texture->hasPixelsInMemory() || !takesAtHalfSize(texture, perUnit)) continue;
+        try {
+            work.push_back(
+                std::async(std::launch::async, [texture] { texture->prepareHalfSize(); }));
+        } catch (const std::system_error&) {
+            texture->prepareHalfSize();
+        }
+    }
+    for (std::future<void>& w : work)
+        w.wait();
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
@@ -162,14 +185,17 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
     }
     const std::vector<uint8_t>& pixels = texture->getPixels();
     const size_t full = size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4;
+    const std::vector<uint8_t>* prepared = half ? texture->preparedHalfSize() : nullptr;
     std::vector<uint8_t> halved;
-    if (pixels.size() < full || (half && !image::halve(pixels.data(), texture->getPixelsWide(),
-                                                       texture->getPixelsHigh(), halved))) {
+    if (pixels.size() < full || (half && !prepared &&
+                                 !image::halve(pixels.data(), texture->getPixelsWide(),
+                                               texture->getPixelsHigh(), halved))) {
         SDL_DestroyTexture(sdlTex);
         if (it != _textures.end()) _textures.erase(it);
         return nullptr;
     }
-    SDL_UpdateTexture(sdlTex, nullptr, half ? halved.data() : pixels.data(), w * 4);
+    const uint8_t* upload = !half ? pixels.data() : prepared ? prepared->data() : halved.data();
+    SDL_UpdateTexture(sdlTex, nullptr, upload, w * 4);
     _textures[texture] = Uploaded{sdlTex, texture->getVersion(), w, h, half};
     texture->setHandle(sdlTex);
     texture->uploaded();

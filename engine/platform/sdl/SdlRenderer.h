@@ -21,6 +21,10 @@ class SdlRenderer : public BatchRenderer {
     // then takes the renderer over on the engine's thread. Null when SDL has none (logged).
     static SDL_Renderer* openForWindow(SDL_Window* window);
     static SdlRenderer* adopt(SDL_Renderer* renderer);
+    // Makes ahead, side by side, the half-size pixels of every loaded texture that a window on
+    // this view will take at half size, so the first frame only uploads. Call it where nothing
+    // else touches the engine (start-up's worker).
+    static void prepareUploads(const GLView& view);
     // Draws into memory with SDL's software renderer (headless mode).
     static SdlRenderer* createOffscreen(int widthPx, int heightPx);
     ~SdlRenderer() override;
@@ -43,6 +47,7 @@ class SdlRenderer : public BatchRenderer {
   private:
     SdlRenderer() = default;
     bool uploadsAtHalfSize(const Texture2D* texture) const;
+    static bool takesAtHalfSize(const Texture2D* texture, float pixelsPerUnit);
     SDL_Texture* textureFor(Texture2D* texture);
     void forget(Texture2D* texture);
     bool splitMirrored(const std::vector<PixelVertex>& vertices,
