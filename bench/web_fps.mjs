@@ -202,14 +202,14 @@ class Game {
   }
 }
 
-// Touch down on a tile, measured from the event's own time to the end of the first animation
-// frame after it in which the game drew; then up again without moving (no slide).
-async function touchLatency(game, at, times = 8) {
-  const out = [];
+// A finger on a tile moves a little toward the empty cell (the tile follows it), measured from
+// the move event's own time to the end of the first animation frame after it in which the game
+// drew; then it lets go short of a slide (the tile goes home).
+async function touchLatency(game, [from, to], times = 8) {
   await game.page.evaluate(() => {
     window.benchTouch = [];
-    const drawn = () => Module._tw_web_frames_drawn ? Module._tw_web_frames_drawn() : -1;
-    window.addEventListener("touchstart", (e) => {
+    const drawn = () => (Module._tw_web_frames_drawn ? Module._tw_web_frames_drawn() : -1);
+    window.addEventListener("touchmove", (e) => {
       const d0 = drawn(), t0 = e.timeStamp;
       const after = () => {
         if (d0 >= 0 && drawn() === d0) requestAnimationFrame(after);
@@ -218,14 +218,17 @@ async function touchLatency(game, at, times = 8) {
       requestAnimationFrame(after);
     }, { capture: true });
   });
+  const len = Math.hypot(to[0] - from[0], to[1] - from[1]);
+  const at = [from[0] + ((to[0] - from[0]) * 12) / len, from[1] + ((to[1] - from[1]) * 12) / len];
   for (let k = 0; k < times; ++k) {
-    await game.touch("touchStart", at[0], at[1]);
+    await game.touch("touchStart", from[0], from[1]);
+    await game.page.waitForTimeout(150);
+    await game.touch("touchMove", at[0], at[1]);
     await game.page.waitForTimeout(250);
     await game.touch("touchEnd", at[0], at[1]);
-    await game.page.waitForTimeout(250);
+    await game.page.waitForTimeout(300);
   }
-  out.push(...(await game.page.evaluate(() => window.benchTouch)));
-  return out;
+  return game.page.evaluate(() => window.benchTouch);
 }
 
 async function gameFps(server, dsf, query, runs = 3) {
@@ -242,7 +245,7 @@ async function gameFps(server, dsf, query, runs = 3) {
   await page.waitForTimeout(1000);
   const board = rate(await sampleFrames(page, seconds * 1000));
   const moves0 = (await game.state()).app.game.moveNum;
-  const touch = await touchLatency(game, last[0]);
+  const touch = await touchLatency(game, last);
   if ((await game.state()).app.game.moveNum !== moves0) throw new Error("a touch for the latency slid a tile");
   const run = [];
   for (let k = 0; k < runs; ++k) {
@@ -287,7 +290,7 @@ async function measure(label, dir) {
       console.log(`    home idle:                     ${fmt(g.home)}`);
       console.log(`    board idle:                    ${fmt(g.board)}`);
       console.log(`    ball run (3 runs):             ${fmt(g.run)}`);
-      console.log(`    touch to drawn frame:          median ${median(g.touch).toFixed(1)} ms, ` +
+      console.log(`    touch move to drawn frame:     median ${median(g.touch).toFixed(1)} ms, ` +
         `max ${Math.max(...g.touch).toFixed(1)} ms over ${g.touch.length} touches`);
     }
   } finally {

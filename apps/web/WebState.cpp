@@ -6,6 +6,7 @@
 #include "engine/platform/Renderer.h"
 #include "engine/platform/web/WebGLView.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/platform/web/WebRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -105,7 +106,29 @@ void writeBoard(Writer& w, const TileMatrix* board, const tw::WebGLView* view) {
     w.EndObject();
 }
 
+tw::WebRenderer* webRenderer() {
+    return dynamic_cast<tw::WebRenderer*>(tw::Director::getInstance()->getRenderer());
+}
+
+unsigned framesDrawn() {
+    tw::WebRenderer* renderer = webRenderer();
+    return renderer ? renderer->framesDrawn() : 0;
+}
+
 } // namespace
+
+// The frames sent to GL so far (a frame showing the same picture as the last is not), cheap
+// enough to ask every animation frame.
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned tw_web_frames_drawn() {
+    return framesDrawn();
+}
+
+// Rows of pixels that differ between the canvas as the partial redraws left it and the same
+// frame drawn whole (-1: nothing to compare yet), for the browser test.
+extern "C" EMSCRIPTEN_KEEPALIVE long tw_web_redraw_difference() {
+    tw::WebRenderer* renderer = webRenderer();
+    return renderer ? renderer->wholeRedrawDifference() : -1;
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tw_web_state() {
     static std::string text;
@@ -116,6 +139,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tw_web_state() {
     w.StartObject();
     w.Key("frames");
     w.Uint(director->getTotalFrames());
+    w.Key("framesDrawn");
+    w.Uint(framesDrawn());
     if (tw::Renderer* renderer = director->getRenderer()) {
         w.Key("drawCalls");
         w.Int(renderer->drawCallsLastFrame());

@@ -250,6 +250,42 @@ async function pauseAndContinue(label, byBack = false) {
   await waitFor(`the pause dialog closing (${label})`, (st) => !onScreen(st, "PauseLayer/dialog"));
 }
 
+// The canvas is drawn again only where the picture changed, and not at all while nothing on
+// it does: what that leaves must be the picture a whole redraw of the same frame gives.
+async function checkRedraws(label, { still = false } = {}) {
+  const before = await state();
+  await page.waitForTimeout(600);
+  const after = await state();
+  if (after.frames < before.frames + 10) fail(`${label}: the game ran ${after.frames - before.frames} frames in 600 ms`);
+  if (still && after.framesDrawn !== before.framesDrawn)
+    fail(`${label}: a screen with nothing moving was drawn ${after.framesDrawn - before.framesDrawn} more times`);
+  const differ = await page.evaluate(() => Module._tw_web_redraw_difference());
+  if (differ !== 0) fail(`${label}: ${differ} rows of the canvas differ from its frame drawn whole`);
+}
+
+// A finger that moves a tile a little sees it move in the next frame (and it goes home when
+// the finger lets go short of a slide).
+async function checkTouchShown(from, to) {
+  await page.evaluate(() => {
+    window.tilewendTouchSeen = [];
+    window.addEventListener("touchmove", () => {
+      const drawn = Module._tw_web_frames_drawn();
+      requestAnimationFrame(() => window.tilewendTouchSeen.push(Module._tw_web_frames_drawn() - drawn));
+    }, { capture: true, once: true });
+  });
+  const moves0 = game(await state()).moveNum;
+  const len = Math.hypot(to[0] - from[0], to[1] - from[1]);
+  await touch("touchStart", ...from);
+  await page.waitForTimeout(100);
+  await touch("touchMove", from[0] + ((to[0] - from[0]) * 12) / len, from[1] + ((to[1] - from[1]) * 12) / len);
+  await page.waitForTimeout(200);
+  await touch("touchEnd", ...from);
+  await page.waitForTimeout(300);
+  const seen = await page.evaluate(() => window.tilewendTouchSeen);
+  if (seen.length !== 1 || !(seen[0] >= 1)) fail("a tile moved by a finger was not drawn in the next frame: " + JSON.stringify(seen));
+  if (game(await state()).moveNum !== moves0) fail("a short touch on a tile counted as a slide");
+}
+
 const game = (st) => st.app?.game;
 const sameCell = (a, b) => a[0] === b[0] && a[1] === b[1];
 
@@ -412,6 +448,7 @@ try {
   await page.waitForTimeout(300);
   await screenshot("home");
   figures.homeDrawCallsPerFrame = (await state()).drawCalls;
+  await checkRedraws("home");
 
   // Page hidden: the frame loop stops; shown again: it goes on.
   const setHidden = (hidden) => page.evaluate((h) => {
@@ -515,6 +552,9 @@ try {
   await setRatio(2);
   await checkShape("phone-ratio-2", [phone.width, phone.height], 2, true);
   const board = (await state()).board;
+  await checkTouchShown(board.cells[moves[0].x * 4 + moves[0].y],
+    board.cells[(moves[0].x + step[moves[0].d][0]) * 4 + (moves[0].y + step[moves[0].d][1])]);
+  await checkRedraws("board");
   let runStart = 0;
   for (const [k, m] of moves.entries()) {
     const from = board.cells[m.x * 4 + m.y];
@@ -554,6 +594,7 @@ try {
   const done = await state();
   const stars = [1, 2, 3].filter((k) => done.nodes[`OverLayer/dialog/star${k}`]?.shown).length;
   await screenshot("level-complete");
+  await checkRedraws("level-complete dialog", { still: true });
   if (!dialog) fail("no dialog");
   const saved = await page.evaluate((p) => ({
     stars: localStorage.getItem(p + "user_data_level_stars_0_1"),

@@ -26,7 +26,8 @@ WebGLView* WebGLView::create(const std::string& title, const std::string& canvas
     attrs.stencil = wanted.stencilBits > 0;
     attrs.antialias = false;
     attrs.premultipliedAlpha = false;
-    attrs.preserveDrawingBuffer = false;
+    // The renderer draws again only the pixels that changed, over the last frame's picture.
+    attrs.preserveDrawingBuffer = true;
     attrs.majorVersion = 1;
     attrs.minorVersion = 0;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(canvas.c_str(), &attrs);

@@ -6,7 +6,9 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 namespace tw {
@@ -42,6 +44,33 @@ void main() {
 enum Attribute : GLuint { kPos = 0, kUv = 1, kColor = 2 };
 
 using PixelVertex = BatchRenderer::PixelVertex;
+using PixelRect = BatchRenderer::PixelRect;
+// Frames are compared byte for byte: no padding may hide between the fields.
+static_assert(sizeof(PixelVertex) == 5 * 4, "PixelVertex has padding");
+
+bool sameRect(const PixelRect& a, const PixelRect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+long area(const PixelRect& r) {
+    return long(r.w) * long(r.h);
+}
+
+PixelRect bounds(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return PixelRect{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0,
+                     std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+template <typename T> bool sameBytes(const T* a, const T* b, size_t n) {
+    return n == 0 || std::memcmp(a, b, n * sizeof(T)) == 0;
+}
 
 GLuint compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -136,6 +165,8 @@ void WebRenderer::contextLost() {
         tex->setHandle(nullptr);
     _textures.clear();
     _program = _vbo = _ibo = _white = 0;
+    _doomed.clear();
+    _shownValid = false;
     setSuspended(true);
 }
 
@@ -151,6 +182,7 @@ WebRenderer::~WebRenderer() {
         tex->setHandle(nullptr);
     }
     Texture2D::setDestroyHook(nullptr);
+    deleteDoomed();
     if (_white) glDeleteTextures(1, &_white);
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_ibo) glDeleteBuffers(1, &_ibo);
@@ -159,19 +191,180 @@ WebRenderer::~WebRenderer() {
 
 void WebRenderer::beginFrame(const Color4B& clearColor) {
     if (_lost) return;
+    deleteDoomed();
     startFrame(_outW, _outH);
-    glViewport(0, 0, _outW, _outH);
+    _building.reset();
+    _building.w = _outW;
+    _building.h = _outH;
+    _building.clear = clearColor;
+    _building.design = viewportPixels();
+}
+
+void WebRenderer::Box::add(const PixelVertex& v) {
+    x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
+    x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+}
+
+void WebRenderer::Box::add(const Box& b) {
+    x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0);
+    x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+}
+
+PixelRect WebRenderer::Box::pixels(int w, int h) const {
+    if (isEmpty()) return PixelRect{};
+    // A triangle lights only pixels whose centres it covers, all inside its vertices' box.
+    const int px0 = std::max(0, int(std::floor(x0)) - 1),
+              py0 = std::max(0, int(std::floor(y0)) - 1);
+    const int px1 = std::min(w, int(std::ceil(x1)) + 1), py1 = std::min(h, int(std::ceil(y1)) + 1);
+    return PixelRect{px0, py0, std::max(0, px1 - px0), std::max(0, py1 - py0)};
+}
+
+bool WebRenderer::Step::sameShape(const Step& o) const {
+    return isRun == o.isRun && hasClip == o.hasClip && sameRect(clip, o.clip) &&
+           texture == o.texture && blend == o.blend && vertexCount == o.vertexCount &&
+           indexCount == o.indexCount;
+}
+
+void WebRenderer::Frame::reset() {
+    steps.clear();
+    vertices.clear();
+    indices.clear();
+}
+
+void WebRenderer::Damage::add(const PixelRect& r) {
+    if (r.isEmpty()) return;
+    PixelRect grown = r;
+    // Overlapping rectangles, and those whose bounds cost no more than the two, become one.
+    for (size_t k = 0; k < rects.size();) {
+        const PixelRect both = bounds(rects[k], grown);
+        if (!intersect(rects[k], grown).isEmpty() || area(both) <= area(rects[k]) + area(grown)) {
+            grown = both;
+            rects.erase(rects.begin() + long(k));
+            k = 0;
+        } else {
+            ++k;
+        }
+    }
+    rects.push_back(grown);
+    if (rects.size() <= kMaxRects) return;
+    // Too many: the two whose bounds add the fewest pixels become one.
+    size_t bi = 0, bj = 1;
+    long best = -1;
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const long extra = area(bounds(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+            if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+        }
+    const PixelRect both = bounds(rects[bi], rects[bj]);
+    rects.erase(rects.begin() + long(bj));
+    rects[bi] = both;
+}
+
+bool WebRenderer::Frame::damage(const Frame& before, Damage& out) const {
+    out.rects.clear();
+    if (w != before.w || h != before.h || !(clear == before.clear) ||
+        !sameRect(design, before.design))
+        return false;
+    // Steps that keep their shape at the start and at the end are compared triangle by
+    // triangle; whatever came, went or changed shape between them counts whole, both times.
+    const std::vector<Step>&a = steps, &b = before.steps;
+    const size_t common = std::min(a.size(), b.size());
+    size_t head = 0, tail = 0;
+    while (head < common && a[head].sameShape(b[head]))
+        ++head;
+    while (tail < common - head && a[a.size() - 1 - tail].sameShape(b[b.size() - 1 - tail]))
+        ++tail;
+    // The steps after the changed ones must start under the same clip in both frames.
+    if (head + tail < a.size() || head + tail < b.size()) {
+        const Step* clipNow = lastClip(a.size() - tail);
+        const Step* clipThen = before.lastClip(b.size() - tail);
+        const bool bothNone = (!clipNow || !clipNow->hasClip) && (!clipThen || !clipThen->hasClip);
+        if (!bothNone && !(clipNow && clipThen && clipNow->sameShape(*clipThen))) return false;
+    }
+    for (size_t k = 0; k < head; ++k)
+        if (a[k].isRun) out.add(runDamage(before, a[k], b[k]).pixels(w, h));
+    for (size_t k = 0; k < tail; ++k) {
+        const Step &now = a[a.size() - 1 - k], &then = b[b.size() - 1 - k];
+        if (now.isRun) out.add(runDamage(before, now, then).pixels(w, h));
+    }
+    for (size_t k = head; k + tail < a.size(); ++k)
+        if (a[k].isRun) out.add(a[k].box.pixels(w, h));
+    for (size_t k = head; k + tail < b.size(); ++k)
+        if (b[k].isRun) out.add(b[k].box.pixels(w, h));
+    return true;
+}
+
+const WebRenderer::Step* WebRenderer::Frame::lastClip(size_t end) const {
+    for (size_t k = end; k-- > 0;)
+        if (!steps[k].isRun) return &steps[k];
+    return nullptr;
+}
+
+// A run of the same shape: the triangles with a vertex that moved or changed, where they were
+// and where they are; with other indices, the whole run both times.
+WebRenderer::Box WebRenderer::Frame::runDamage(const Frame& before, const Step& now,
+                                               const Step& then) const {
+    Box box;
+    const PixelVertex* vNow = vertices.data() + now.firstVertex;
+    const PixelVertex* vThen = before.vertices.data() + then.firstVertex;
+    const uint16_t* iNow = indices.data() + now.firstIndex;
+    const uint16_t* iThen = before.indices.data() + then.firstIndex;
+    if (!sameBytes(iNow, iThen, now.indexCount)) {
+        box.add(now.box);
+        box.add(then.box);
+        return box;
+    }
+    if (sameBytes(vNow, vThen, now.vertexCount)) return box;
+    for (uint32_t t = 0; t + 2 < now.indexCount; t += 3) {
+        const uint16_t* tri = iNow + t;
+        if (sameBytes(vNow + tri[0], vThen + tri[0], 1) &&
+            sameBytes(vNow + tri[1], vThen + tri[1], 1) &&
+            sameBytes(vNow + tri[2], vThen + tri[2], 1))
+            continue;
+        for (int c = 0; c < 3; ++c) {
+            box.add(vNow[tri[c]]);
+            box.add(vThen[tri[c]]);
+        }
+    }
+    return box;
+}
+
+void WebRenderer::draw(const Frame& frame, const PixelRect* limit) {
+    glViewport(0, 0, frame.w, frame.h);
     glUseProgram(_program);
-    glUniform2f(_frameLoc, float(_outW), float(_outH));
+    glUniform2f(_frameLoc, float(frame.w), float(frame.h));
     // Bars outside the design area stay black; the design area gets the clear colour.
-    glDisable(GL_SCISSOR_TEST);
+    scissor(nullptr, limit, frame.h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    const PixelRect vp = viewportPixels();
-    applyClip(&vp);
-    glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f, 1);
+    scissor(&frame.design, limit, frame.h);
+    glClearColor(frame.clear.r / 255.0f, frame.clear.g / 255.0f, frame.clear.b / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    scissor(nullptr, limit, frame.h);
+    for (const Step& step : frame.steps) {
+        if (!step.isRun) {
+            scissor(step.hasClip ? &step.clip : nullptr, limit, frame.h);
+            continue;
+        }
+        // A run wholly outside the pixels being drawn again would change none of them.
+        if (limit && intersect(step.box.pixels(frame.w, frame.h), *limit).isEmpty()) continue;
+        drawRun(frame, step);
+    }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void WebRenderer::drawRun(const Frame& frame, const Step& run) {
+    glBindTexture(GL_TEXTURE_2D, run.texture);
+    if (run.blend == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Indices are the run's own (from 0), so each run sends its own vertices.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(run.vertexCount * sizeof(PixelVertex)),
+                 frame.vertices.data() + run.firstVertex, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(run.indexCount * sizeof(uint16_t)),
+                 frame.indices.data() + run.firstIndex, GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, GLsizei(run.indexCount), GL_UNSIGNED_SHORT, nullptr);
 }
 
 unsigned WebRenderer::textureFor(Texture2D* texture) {
@@ -210,6 +403,7 @@ unsigned WebRenderer::textureFor(Texture2D* texture) {
                      texture->getPixels().data());
     }
     _textures[texture] = Uploaded{id, texture->getVersion(), w, h};
+    _shownValid = false; // new pixels under a name the last picture may have used
     texture->setHandle(reinterpret_cast<void*>(uintptr_t(id)));
     // The GPU has the sheet now; a sheet read from a file lets its pixels go (tens of
     // megabytes of the page's heap) and reads the file again if a lost context needs them.
@@ -222,8 +416,15 @@ void WebRenderer::forget(Texture2D* texture) {
     _refused.erase(texture);
     auto it = _textures.find(texture);
     if (it == _textures.end()) return;
-    glDeleteTextures(1, &it->second.id);
+    // The frame being built may still draw with it: deleted once that frame is out.
+    _doomed.push_back(it->second.id);
     _textures.erase(it);
+    _shownValid = false; // GL may give the name to another texture
+}
+
+void WebRenderer::deleteDoomed() {
+    if (!_doomed.empty()) glDeleteTextures(GLsizei(_doomed.size()), _doomed.data());
+    _doomed.clear();
 }
 
 bool WebRenderer::submitRun(Texture2D* texture, BlendMode blend,
@@ -231,34 +432,87 @@ bool WebRenderer::submitRun(Texture2D* texture, BlendMode blend,
                             const std::vector<uint16_t>& indices) {
     const GLuint tex = texture ? textureFor(texture) : _white;
     if (!tex) return false;
-    glBindTexture(GL_TEXTURE_2D, tex);
-    if (blend == BlendMode::Additive)
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PixelVertex)),
-                 vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)),
-                 indices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    Step run;
+    run.isRun = true;
+    run.texture = tex;
+    run.blend = blend;
+    run.firstVertex = uint32_t(_building.vertices.size());
+    run.vertexCount = uint32_t(vertices.size());
+    run.firstIndex = uint32_t(_building.indices.size());
+    run.indexCount = uint32_t(indices.size());
+    for (const PixelVertex& v : vertices)
+        run.box.add(v);
+    _building.steps.push_back(run);
+    _building.vertices.insert(_building.vertices.end(), vertices.begin(), vertices.end());
+    _building.indices.insert(_building.indices.end(), indices.begin(), indices.end());
     return true;
 }
 
 void WebRenderer::applyClip(const PixelRect* clip) {
-    if (!clip) {
+    Step step;
+    step.hasClip = clip != nullptr;
+    if (clip) step.clip = *clip;
+    _building.steps.push_back(step);
+}
+
+void WebRenderer::scissor(const PixelRect* clip, const PixelRect* limit, int frameH) {
+    if (!clip && !limit) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
+    const PixelRect r = clip && limit ? intersect(*clip, *limit) : clip ? *clip : *limit;
     glEnable(GL_SCISSOR_TEST);
     // GL counts scissor rows from the bottom of the drawing buffer.
-    glScissor(clip->x, _outH - (clip->y + clip->h), clip->w, clip->h);
+    glScissor(r.x, frameH - (r.y + r.h), r.w, r.h);
 }
 
 void WebRenderer::endFrame() {
     if (_lost) return;
     finishFrame();
-    glDisable(GL_SCISSOR_TEST);
-    // The browser presents the drawing buffer when the frame callback returns.
+    const bool partial = _shownValid && _building.damage(_shown, _damage);
+    if (!partial || !_damage.rects.empty()) {
+        if (!partial)
+            draw(_building, nullptr);
+        else
+            for (const PixelRect& part : _damage.rects)
+                draw(_building, &part);
+        std::swap(_building, _shown);
+        _shownValid = true;
+        ++_framesDrawn;
+    }
+    deleteDoomed();
+    // The browser presents the drawing buffer when the frame callback returns; a frame that
+    // drew nothing leaves the last picture up.
+}
+
+// One hash per row, read a strip at a time: the test asks for this on a phone-sized heap.
+std::vector<uint64_t> WebRenderer::rowHashes() const {
+    constexpr int kStrip = 16;
+    std::vector<uint64_t> rows(size_t(_outH), 0);
+    std::vector<uint8_t> strip(size_t(_outW) * 4 * kStrip);
+    for (int y = 0; y < _outH; y += kStrip) {
+        const int n = std::min(kStrip, _outH - y);
+        glReadPixels(0, y, _outW, n, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+        for (int r = 0; r < n; ++r) {
+            uint64_t h = 1469598103934665603ull; // FNV-1a
+            const uint8_t* p = strip.data() + size_t(r) * size_t(_outW) * 4;
+            for (size_t k = 0; k < size_t(_outW) * 4; ++k)
+                h = (h ^ p[k]) * 1099511628211ull;
+            rows[size_t(y + r)] = h;
+        }
+    }
+    return rows;
+}
+
+long WebRenderer::wholeRedrawDifference() {
+    if (_lost || !_shownValid || _shown.w != _outW || _shown.h != _outH) return -1;
+    const std::vector<uint64_t> left = rowHashes();
+    draw(_shown, nullptr);
+    const std::vector<uint64_t> whole = rowHashes();
+    long differ = 0;
+    for (size_t y = 0; y < left.size(); ++y)
+        differ += left[y] != whole[y];
+    return differ;
 }
 
 bool WebRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
