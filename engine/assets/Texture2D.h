@@ -88,8 +88,6 @@ class TextureCache {
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
     Texture2D* getPlaceholder();
-    // Every texture loaded so far (not the ones still decoding).
-    std::vector<Texture2D*> getTextures() const;
     // Decodes an in-memory image and stores it under key (embedded particle textures).
     // Null and one log line when the bytes are not an image.
     Texture2D* addImageData(const std::string& key, const std::vector<uint8_t>& bytes);

@@ -131,14 +131,6 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     texture->release();
 }
 
-std::vector<Texture2D*> TextureCache::getTextures() const {
-    std::vector<Texture2D*> all;
-    all.reserve(_textures.size());
-    for (const auto& [key, texture] : _textures)
-        all.push_back(texture);
-    return all;
-}
-
 void TextureCache::removeAllTextures() {
     for (auto& [path, work] : _pending)
         work.wait();

@@ -54,6 +54,11 @@ class Director {
 
     void mainLoop(float dt);
     void drawScene(); // draws the running scene into the renderer (used by mainLoop)
+    // The scene switch a frame begins with, done ahead: a scene passed to replaceScene becomes
+    // the running one now. Start-up uses it to walk the first frame before it is drawn.
+    void enterNextScene() {
+        if (_nextScene) setNextScene();
+    }
     unsigned getTotalFrames() const { return _totalFrames; }
 
     void end() { _endRequested = true; }

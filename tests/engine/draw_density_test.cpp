@@ -103,7 +103,7 @@ TEST_F(Density, HalvesMadeAheadAreWhatTheFirstFrameUploads) {
         host.getView()->setDesignResolutionSize(100, 60, ResolutionPolicy::SHOW_ALL);
         Texture2D* sheet = TextureCache::getInstance()->addImage(file);
         ASSERT_NE(sheet, nullptr);
-        SdlRenderer::prepareUploads(*host.getView());
+        SdlRenderer::prepareUploads(*host.getView(), {sheet});
         if (pixelsPerUnit == 2) {
             EXPECT_EQ(sheet->preparedHalfSize(), nullptr) << "a dense window takes it whole";
         } else {

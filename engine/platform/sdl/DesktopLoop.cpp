@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/TextureRecorder.h"
 #include "engine/platform/sdl/SdlGLView.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
@@ -207,6 +208,18 @@ void fitWindowToDisplay(int& w, int& h) {
     }
 }
 
+// Enters the first screen and walks its first frame without drawing it, to halve ahead the
+// textures that frame uploads at half size (a software GL spends the time it draws in).
+void prepareFirstFrame(const SdlGLView& view) {
+    Director* director = Director::getInstance();
+    director->enterNextScene();
+    TextureRecorder recorder;
+    director->setRenderer(&recorder);
+    director->drawScene();
+    director->setRenderer(nullptr);
+    SdlRenderer::prepareUploads(view, recorder.textures());
+}
+
 // Starting the GL driver is most of what an empty window costs before its first frame, and it
 // needs only SDL. So the game prepares its first screen on a worker meanwhile; this thread
 // touches nothing of the engine until the worker is done.
@@ -216,7 +229,7 @@ bool startDrawing(Application& app, SdlGLView& view, bool launched) {
         try {
             prepared = std::async(std::launch::async, [&app, &view] {
                 app.prepareFirstScreen();
-                SdlRenderer::prepareUploads(view);
+                prepareFirstFrame(view);
             });
         } catch (const std::system_error& e) {
             log("Desktop: no worker for the first screen (%s); it is prepared after the window",

@@ -145,10 +145,10 @@ bool SdlRenderer::takesAtHalfSize(const Texture2D* texture, float pixelsPerUnit)
            scale / pixelsPerUnit >= 2 - 1e-3f;
 }
 
-void SdlRenderer::prepareUploads(const GLView& view) {
+void SdlRenderer::prepareUploads(const GLView& view, const std::vector<Texture2D*>& textures) {
     const float perUnit = std::max(view.getScaleX(), view.getScaleY());
     std::vector<std::future<void>> work;
-    for (Texture2D* texture : TextureCache::getInstance()->getTextures()) {
+    for (Texture2D* texture : textures) {
         if (!texture->hasPixelsInMemory() || !takesAtHalfSize(texture, perUnit)) continue;
         try {
             work.push_back(

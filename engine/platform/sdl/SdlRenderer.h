@@ -21,10 +21,10 @@ class SdlRenderer : public BatchRenderer {
     // then takes the renderer over on the engine's thread. Null when SDL has none (logged).
     static SDL_Renderer* openForWindow(SDL_Window* window);
     static SdlRenderer* adopt(SDL_Renderer* renderer);
-    // Makes ahead, side by side, the half-size pixels of every loaded texture that a window on
-    // this view will take at half size, so the first frame only uploads. Call it where nothing
+    // Makes ahead, side by side, the half-size pixels of those textures a window on this view
+    // will take at half size, so the frame that draws them only uploads. Call it where nothing
     // else touches the engine (start-up's worker).
-    static void prepareUploads(const GLView& view);
+    static void prepareUploads(const GLView& view, const std::vector<Texture2D*>& textures);
     // Draws into memory with SDL's software renderer (headless mode).
     static SdlRenderer* createOffscreen(int widthPx, int heightPx);
     ~SdlRenderer() override;
