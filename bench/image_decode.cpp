@@ -103,6 +103,6 @@ void BM_CopyForComparison(benchmark::State& state) {
 
 BENCHMARK(BM_EngineDecode)->DenseRange(0, kLast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StbDecode)->DenseRange(0, kLast)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Halve)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Halve)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyForComparison)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -73,6 +73,19 @@ const std::array<uint32_t, 4 * 255 + 1>& alphaReciprocals() {
     }();
     return table;
 }
+
+// The colour of an opaque block by the sum of its four values: what the general formula gives
+// for four alphas of 255, looked up (most of a sheet is opaque or clear).
+const std::array<uint8_t, 4 * 255 + 1>& opaqueAverages() {
+    static const auto table = [] {
+        std::array<uint8_t, 4 * 255 + 1> t{};
+        const uint64_t r = alphaReciprocals()[4 * 255];
+        for (size_t sum = 0; sum < t.size(); ++sum)
+            t[sum] = uint8_t((255 * sum * r + (uint64_t(1) << 23)) >> 24);
+        return t;
+    }();
+    return table;
+}
 } // namespace
 
 bool halve(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out) {
@@ -81,6 +94,7 @@ bool halve(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out
     out.resize(size_t(w) * size_t(h) * 4);
     const size_t stride = size_t(width) * 4;
     const auto& reciprocal = alphaReciprocals();
+    const auto& opaque = opaqueAverages();
     for (int y = 0; y < h; ++y) {
         const uint8_t* top = rgba + size_t(y) * 2 * stride;
         const uint8_t* bottom = top + stride;
@@ -88,6 +102,12 @@ bool halve(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out
         for (int x = 0; x < w; ++x, top += 8, bottom += 8, dst += 4) {
             const uint32_t a0 = top[3], a1 = top[7], a2 = bottom[3], a3 = bottom[7];
             const uint32_t alpha = a0 + a1 + a2 + a3;
+            if (alpha == 0 || alpha == 4 * 255) {
+                for (int c = 0; c < 3; ++c)
+                    dst[c] = alpha ? opaque[top[c] + top[4 + c] + bottom[c] + bottom[4 + c]] : 0;
+                dst[3] = uint8_t(alpha >> 2);
+                continue;
+            }
             const uint64_t r = reciprocal[alpha];
             for (int c = 0; c < 3; ++c) {
                 const uint32_t sum =

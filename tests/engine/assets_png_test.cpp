@@ -399,6 +399,43 @@ TEST(ImageHalve, AveragesBlocksWeightingColourByAlpha) {
     EXPECT_FALSE(image::halve(Bytes(4, 0).data(), 1, 1, out));
 }
 
+// Opaque and clear blocks take a short way; every block must still come out as the alpha-weighted
+// mean rounded the one way (2^24 / alpha in fixed point), whatever its kind.
+TEST(ImageHalve, ShortWaysForOpaqueAndClearBlocksGiveTheGeneralResult) {
+    const int w = 64, h = 64;
+    Bytes in(size_t(w) * h * 4);
+    uint32_t state = 12345;
+    const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (size_t p = 0; p < in.size(); p += 4) {
+        for (int c = 0; c < 3; ++c)
+            in[p + c] = uint8_t(next() >> 24);
+        const uint32_t kind = (next() >> 28) % 4; // rows of mostly opaque, clear or mixed
+        in[p + 3] = kind == 0 ? 255 : kind == 1 ? 0 : uint8_t(next() >> 24);
+    }
+    for (int y = 0; y < h; y += 8) // whole opaque and clear stripes, as in a sheet
+        for (int x = 0; x < w * 4; x += 4)
+            in[size_t(y) * w * 4 + x + 3] = in[size_t(y + 1) * w * 4 + x + 3] = y % 16 ? 255 : 0;
+    Bytes out;
+    ASSERT_TRUE(image::halve(in.data(), w, h, out));
+    for (int y = 0; y < h / 2; ++y)
+        for (int x = 0; x < w / 2; ++x) {
+            const uint8_t* q[4] = {&in[(size_t(2 * y) * w + 2 * x) * 4],
+                                   &in[(size_t(2 * y) * w + 2 * x + 1) * 4],
+                                   &in[(size_t(2 * y + 1) * w + 2 * x) * 4],
+                                   &in[(size_t(2 * y + 1) * w + 2 * x + 1) * 4]};
+            const uint32_t alpha = q[0][3] + q[1][3] + q[2][3] + q[3][3];
+            const uint64_t r = alpha ? ((uint64_t(1) << 24) + alpha / 2) / alpha : 0;
+            const uint8_t* got = &out[(size_t(y) * (w / 2) + x) * 4];
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t sum =
+                    q[0][c] * q[0][3] + q[1][c] * q[1][3] + q[2][c] * q[2][3] + q[3][c] * q[3][3];
+                ASSERT_EQ(got[c], uint8_t((sum * r + (uint64_t(1) << 23)) >> 24))
+                    << "block " << x << "," << y << " alpha " << alpha;
+            }
+            ASSERT_EQ(got[3], uint8_t((alpha + 2) >> 2));
+        }
+}
+
 // Once the renderer holds a sheet, the texture lets its pixels go and reads the file again
 // when they are wanted (a renderer made anew); a texture that was changed in memory keeps them.
 TEST(TexturePixels, FileTexturesLetGoAfterUploadAndReadTheFileAgain) {
