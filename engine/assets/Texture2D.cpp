@@ -44,8 +44,60 @@ Texture2D* Texture2D::createWithPixels(std::vector<uint8_t>&& rgba, int width, i
     return t;
 }
 
+std::shared_ptr<DecodedImage> readImageFile(const std::string& path) {
+    auto out = std::make_shared<DecodedImage>();
+    std::vector<uint8_t> bytes;
+    out->found = FileUtils::readFile(path, bytes); // an unreadable file counts as missing
+    if (!out->found) return out;
+    if (!image::decode(bytes.data(), bytes.size(), out->rgba, out->width, out->height, out->error))
+        out->rgba.clear();
+    return out;
+}
+
+Texture2D* Texture2D::createComing(const std::string& path, int width, int height,
+                                   DecodedImageFuture decoding) {
+    if (width <= 0 || height <= 0 || path.empty() || !decoding.valid()) return nullptr;
+    auto* t = new (std::nothrow) Texture2D();
+    if (!t) return nullptr;
+    t->_width = width;
+    t->_height = height;
+    t->_sourceFile = path;
+    t->_coming = std::move(decoding);
+    ++t->_version;
+    t->autorelease();
+    return t;
+}
+
+// The decode the texture was made waiting for; a damaged file gives the magenta checker of
+// the placeholder at the header's size, so it is as visible as a placeholder would have been.
+const std::vector<uint8_t>& Texture2D::takeComingPixels() const {
+    const std::shared_ptr<DecodedImage> decoded = _coming.get();
+    _coming = {};
+    if (decoded && decoded->width == _width && decoded->height == _height &&
+        !decoded->rgba.empty()) {
+        _pixels = std::move(decoded->rgba);
+        return _pixels;
+    }
+    log("TextureCache: cannot decode image %s: %s", _sourceFile.c_str(),
+        !decoded || !decoded->found ? "the file can no longer be read"
+        : decoded->error.empty()    ? "its size is not the header's"
+                                    : decoded->error.c_str());
+    _sourceFile.clear(); // the checker is the only copy from now on
+    _pixels.resize(size_t(_width) * size_t(_height) * 4);
+    for (int y = 0; y < _height; ++y)
+        for (int x = 0; x < _width; ++x) {
+            uint8_t* p = &_pixels[(size_t(y) * size_t(_width) + size_t(x)) * 4];
+            const bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
+            p[0] = p[2] = magenta ? 255 : 0;
+            p[1] = 0;
+            p[3] = 255;
+        }
+    return _pixels;
+}
+
 const std::vector<uint8_t>& Texture2D::getPixels() const {
     if (!_pixels.empty() || _sourceFile.empty()) return _pixels;
+    if (_coming.valid()) return takeComingPixels();
     std::vector<uint8_t> bytes, rgba;
     int w = 0, h = 0;
     std::string error;
@@ -68,7 +120,8 @@ void Texture2D::uploaded() {
 }
 
 bool Texture2D::prepareHalfSize() {
-    if (_pixels.empty() || !image::halve(_pixels.data(), _width, _height, _half)) return false;
+    const std::vector<uint8_t>& pixels = getPixels(); // waits for pixels still coming
+    if (pixels.empty() || !image::halve(pixels.data(), _width, _height, _half)) return false;
     _halfVersion = _version;
     return true;
 }

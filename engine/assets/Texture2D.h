@@ -13,6 +13,16 @@
 
 namespace tw {
 
+// What reading and decoding one picture file gave.
+struct DecodedImage {
+    bool found = false;        // the file could be read
+    std::vector<uint8_t> rgba; // empty when it could not be decoded
+    int width = 0, height = 0;
+    std::string error;
+};
+using DecodedImageFuture = std::shared_future<std::shared_ptr<DecodedImage>>;
+std::shared_ptr<DecodedImage> readImageFile(const std::string& path);
+
 // An RGBA image in pixels, uploaded to the platform renderer on first use. A texture read from
 // a file lets its pixels go once the renderer holds them (a sheet is megabytes of memory the
 // game would otherwise keep twice) and reads the file again if they are ever asked for.
@@ -22,6 +32,12 @@ class Texture2D : public Ref {
     // Takes the pixels over without a copy (a big sheet is tens of megabytes). Null when the
     // sizes do not match the buffer.
     static Texture2D* createWithPixels(std::vector<uint8_t>&& rgba, int width, int height);
+    // A texture of the picture file at path whose pixels a worker is still decoding: its size
+    // is the file header's, so the screens can be built before the pixels exist, and the first
+    // getPixels waits for them. A file that turns out damaged shows the magenta checker at that
+    // size (logged once).
+    static Texture2D* createComing(const std::string& path, int width, int height,
+                                   DecodedImageFuture decoding);
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     // Size in design units (pixels / content scale factor).
@@ -48,8 +64,9 @@ class Texture2D : public Ref {
     unsigned getVersion() const { return _version; }
     // The pixels at half the size each way (each 2 x 2 block averaged by alpha), made ahead of
     // the upload for a renderer that takes this texture at that size: start-up makes them on a
-    // worker instead of in the first frame. False when there is nothing to halve (odd sizes,
-    // no pixels in memory). They go with the pixels on upload, or when the pixels change.
+    // worker instead of in the first frame (waiting for pixels still coming). False when there
+    // is nothing to halve (odd sizes, no pixels). They go with the pixels on upload, or when the
+    // pixels change.
     bool prepareHalfSize();
     // What prepareHalfSize made for the current pixels, or null.
     const std::vector<uint8_t>* preparedHalfSize() const;
@@ -68,10 +85,12 @@ class Texture2D : public Ref {
   private:
     friend class TextureCache;
     Texture2D() = default;
+    const std::vector<uint8_t>& takeComingPixels() const;
     mutable std::vector<uint8_t> _pixels;
-    std::vector<uint8_t> _half;      // see prepareHalfSize
-    unsigned _halfVersion = 0;       // the version _half was made from
-    mutable std::string _sourceFile; // empty: the pixels are the only copy
+    mutable DecodedImageFuture _coming; // see createComing
+    std::vector<uint8_t> _half;         // see prepareHalfSize
+    unsigned _halfVersion = 0;          // the version _half was made from
+    mutable std::string _sourceFile;    // empty: the pixels are the only copy
     int _width = 0, _height = 0;
     void* _handle = nullptr;
     unsigned _version = 0;
@@ -91,18 +110,20 @@ class TextureCache {
     // Decodes an in-memory image and stores it under key (embedded particle textures).
     // Null and one log line when the bytes are not an image.
     Texture2D* addImageData(const std::string& key, const std::vector<uint8_t>& bytes);
-    // Starts reading and decoding these images on worker threads, so a later addImage of the
-    // same name only waits for what is left. Start-up calls it before opening the window.
-    // Where there are no threads (the browser) it does nothing.
+    // Starts reading and decoding these images on a worker, one after another in this order
+    // (the first screen's first), so that they do not all compete with the rest of start-up.
+    // addImage of a name that is decoded gives it at once; of one still decoding, a PNG no
+    // larger than a sheet, a texture whose pixels come when the worker has them (createComing);
+    // anything else waits for its decode. Start-up calls it before opening the window. Where
+    // there are no threads (the browser) it does nothing.
     void prefetch(const std::vector<std::string>& filenames);
 
   private:
-    struct Decoded;
     TextureCache() = default;
-    static std::shared_ptr<Decoded> readAndDecode(const std::string& path);
-    Texture2D* fromDecoded(const std::string& path, Decoded& decoded);
+    Texture2D* fromDecoded(const std::string& path, DecodedImage& decoded);
     std::unordered_map<std::string, Texture2D*> _textures; // retained, by full path
-    std::unordered_map<std::string, std::shared_future<std::shared_ptr<Decoded>>> _pending;
+    std::unordered_map<std::string, DecodedImageFuture> _pending;
+    std::vector<std::future<void>> _prefetchers; // each decodes one prefetch list in order
     Texture2D* _placeholder = nullptr;
 };
 

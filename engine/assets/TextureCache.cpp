@@ -4,6 +4,12 @@
 #include "engine/assets/Image.h"
 #include "engine/base/Log.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include <system_error>
+
 namespace tw {
 
 TextureCache* TextureCache::getInstance() {
@@ -31,38 +37,62 @@ Texture2D* TextureCache::getPlaceholder() {
     return _placeholder;
 }
 
-// What a worker (or addImage itself) made of one image file.
-struct TextureCache::Decoded {
-    bool found = false;
-    std::vector<uint8_t> rgba;
-    int width = 0, height = 0;
-    std::string error;
-};
-
-std::shared_ptr<TextureCache::Decoded> TextureCache::readAndDecode(const std::string& path) {
-    auto out = std::make_shared<Decoded>();
-    std::vector<uint8_t> bytes;
-    out->found = FileUtils::readFile(path, bytes); // an unreadable file counts as missing
-    if (!out->found) return out;
-    if (!image::decode(bytes.data(), bytes.size(), out->rgba, out->width, out->height, out->error))
-        out->rgba.clear();
-    return out;
-}
-
 void TextureCache::prefetch(const std::vector<std::string>& filenames) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     (void)filenames;
 #else
+    std::vector<std::string> paths;
+    std::vector<std::promise<std::shared_ptr<DecodedImage>>> promises;
     for (const std::string& name : filenames) {
-        // Paths are resolved here: the search folders may change while the workers run.
+        // Paths are resolved here: the search folders may change while the worker runs.
         std::string path = FileUtils::getInstance()->fullPathForFilename(name);
         if (path.empty() || _textures.count(path) || _pending.count(path)) continue;
-        _pending[path] = std::async(std::launch::async, &TextureCache::readAndDecode, path).share();
+        promises.emplace_back();
+        _pending[path] = promises.back().get_future().share();
+        paths.push_back(std::move(path));
+    }
+    if (paths.empty()) return;
+    auto decodeInOrder = [paths, promises = std::move(promises)]() mutable {
+        for (size_t i = 0; i < paths.size(); ++i)
+            promises[i].set_value(readImageFile(paths[i]));
+    };
+    try {
+        _prefetchers.push_back(std::async(std::launch::async, std::move(decodeInOrder)));
+    } catch (const std::system_error&) {
+        decodeInOrder(); // no thread to be had: decoded now, as addImage would
     }
 #endif
 }
 
-Texture2D* TextureCache::fromDecoded(const std::string& path, Decoded& decoded) {
+namespace {
+bool ready(const DecodedImageFuture& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// Width and height from a PNG's header, within what a sheet may measure; false for anything
+// else (the caller then waits for the decode, which says what is wrong).
+bool pngSize(const std::string& path, int& width, int& height) {
+    uint8_t head[24];
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
+    std::fclose(f);
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!read || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    const auto be32 = [&head](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 |
+               uint32_t(head[at + 2]) << 8 | uint32_t(head[at + 3]);
+    };
+    constexpr uint32_t kLargestSheet = 2048;
+    const uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > kLargestSheet || h > kLargestSheet) return false;
+    width = int(w), height = int(h);
+    return true;
+}
+} // namespace
+
+Texture2D* TextureCache::fromDecoded(const std::string& path, DecodedImage& decoded) {
     if (!decoded.found) {
         log("TextureCache: image not found: %s", path.c_str());
         return nullptr;
@@ -84,13 +114,16 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
 
     Texture2D* texture = nullptr;
     if (auto it = _pending.find(key); it != _pending.end()) {
-        std::shared_ptr<Decoded> decoded = it->second.get();
+        int w = 0, h = 0;
+        if (!ready(it->second) && pngSize(key, w, h))
+            texture = Texture2D::createComing(key, w, h, it->second);
+        else
+            texture = fromDecoded(key, *it->second.get());
         _pending.erase(it);
-        texture = fromDecoded(key, *decoded);
     } else if (path.empty() || !FileUtils::getInstance()->isFileExist(path)) {
         log("TextureCache: image not found: %s", filename.c_str());
     } else {
-        texture = fromDecoded(key, *readAndDecode(path));
+        texture = fromDecoded(key, *readImageFile(path));
     }
     // A failed name keeps the placeholder, so it is reported once and not retried per frame.
     if (!texture) texture = getPlaceholder();
@@ -132,8 +165,9 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 }
 
 void TextureCache::removeAllTextures() {
-    for (auto& [path, work] : _pending)
-        work.wait();
+    for (std::future<void>& worker : _prefetchers)
+        worker.wait();
+    _prefetchers.clear();
     _pending.clear();
     auto old = std::move(_textures);
     _textures.clear();

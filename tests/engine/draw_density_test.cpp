@@ -5,6 +5,7 @@
 
 #include "engine/platform/GLView.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/TextureRecorder.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -13,6 +14,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <tuple>
 
 using namespace tw;
 using drawtest::DrawTest;
@@ -145,6 +147,35 @@ TEST(TextureHalfSize, ChangedPixelsOutdateWhatWasMadeAhead) {
     ASSERT_NE(odd, nullptr);
     EXPECT_FALSE(odd->prepareHalfSize());
     texture->release();
+}
+
+// Start-up walks the first frame with a recorder to learn which textures to halve ahead: it
+// names each texture drawn inside the window once, in order, and none drawn only outside it
+// (where hidden screens are parked).
+TEST(TextureRecorder, NamesTheTexturesDrawnInsideTheWindowOnce) {
+    const std::vector<uint8_t> px = sheetPixels();
+    Texture2D* a = Texture2D::createWithRGBA(px.data(), 64, 32);
+    Texture2D* b = Texture2D::createWithRGBA(px.data(), 64, 32);
+    Texture2D* parked = Texture2D::createWithRGBA(px.data(), 64, 32);
+    ASSERT_TRUE(a && b && parked);
+    const auto quadAt = [](float x, float y) {
+        std::vector<Vertex> v(4);
+        for (int k = 0; k < 4; ++k)
+            v[size_t(k)] = Vertex{x + float(k % 2) * 10, y + float(k / 2) * 10, 0, 0, {}};
+        return v;
+    };
+    const uint16_t indices[] = {0, 1, 2, 2, 1, 3};
+    TextureRecorder recorder(Rect(0, 0, 100, 60));
+    for (auto [texture, x, y] : {std::tuple{b, 5.f, 5.f},
+                                 {parked, 150.f, 5.f},
+                                 {a, 95.f, 55.f},
+                                 {b, 40.f, 40.f},
+                                 {parked, 5.f, -70.f},
+                                 {nullptr, 5.f, 5.f}}) {
+        const std::vector<Vertex> v = quadAt(x, y);
+        recorder.drawTriangles(texture, v.data(), 4, indices, 6);
+    }
+    EXPECT_EQ(recorder.textures(), (std::vector<Texture2D*>{b, a}));
 }
 
 } // namespace

@@ -213,7 +213,13 @@ void fitWindowToDisplay(int& w, int& h) {
 void prepareFirstFrame(const SdlGLView& view) {
     Director* director = Director::getInstance();
     director->enterNextScene();
-    TextureRecorder recorder;
+    // The whole frame in design units (bars included), as the renderer maps it.
+    const Rect viewport = view.getViewportRect();
+    const Size frame = view.getFrameSize();
+    const float sx = view.getScaleX(), sy = view.getScaleY();
+    TextureRecorder recorder(Rect(-viewport.getMinX() / sx,
+                                  (viewport.getMaxY() - frame.height) / sy, frame.width / sx,
+                                  frame.height / sy));
     director->setRenderer(&recorder);
     director->drawScene();
     director->setRenderer(nullptr);

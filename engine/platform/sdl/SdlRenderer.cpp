@@ -149,7 +149,7 @@ void SdlRenderer::prepareUploads(const GLView& view, const std::vector<Texture2D
     const float perUnit = std::max(view.getScaleX(), view.getScaleY());
     std::vector<std::future<void>> work;
     for (Texture2D* texture : textures) {
-        if (!texture->hasPixelsInMemory() || !takesAtHalfSize(texture, perUnit)) continue;
+        if (!takesAtHalfSize(texture, perUnit)) continue;
         try {
             work.push_back(
                 std::async(std::launch::async, [texture] { texture->prepareHalfSize(); }));
