@@ -16,6 +16,10 @@ constexpr size_t kMaxPixels = size_t(64) << 20;
 bool decode(const uint8_t* bytes, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
             std::string& error);
 
+// The width and height a PNG's header gives (the first 24 bytes are enough), within kMaxSide;
+// false for anything else. It says nothing of whether the rest of the file decodes.
+bool pngSize(const uint8_t* bytes, size_t size, int& width, int& height);
+
 // The inflater decode() gives the quick PNG path (libdeflate): a whole zlib stream into exactly
 // outSize bytes; false when the stream is damaged or its length differs.
 bool inflateZlibExact(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize);

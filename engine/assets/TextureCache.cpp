@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <future>
 #include <system_error>
 
@@ -69,26 +68,17 @@ bool ready(const DecodedImageFuture& f) {
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-// Width and height from a PNG's header, within what a sheet may measure; false for anything
-// else (the caller then waits for the decode, which says what is wrong).
-bool pngSize(const std::string& path, int& width, int& height) {
+// Width and height from a PNG's header, for a picture no larger than a sheet; false for
+// anything else (the caller then waits for the decode, which says what is wrong).
+bool sheetSize(const std::string& path, int& width, int& height) {
     uint8_t head[24];
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
+    const size_t got = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!read || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
-        return false;
-    const auto be32 = [&head](int at) {
-        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 |
-               uint32_t(head[at + 2]) << 8 | uint32_t(head[at + 3]);
-    };
-    constexpr uint32_t kLargestSheet = 2048;
-    const uint32_t w = be32(16), h = be32(20);
-    if (w == 0 || h == 0 || w > kLargestSheet || h > kLargestSheet) return false;
-    width = int(w), height = int(h);
-    return true;
+    constexpr int kLargestSheet = 2048;
+    return image::pngSize(head, got, width, height) && width <= kLargestSheet &&
+           height <= kLargestSheet;
 }
 } // namespace
 
@@ -115,7 +105,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     Texture2D* texture = nullptr;
     if (auto it = _pending.find(key); it != _pending.end()) {
         int w = 0, h = 0;
-        if (!ready(it->second) && pngSize(key, w, h))
+        if (!ready(it->second) && sheetSize(key, w, h))
             texture = Texture2D::createComing(key, w, h, it->second);
         else
             texture = fromDecoded(key, *it->second.get());

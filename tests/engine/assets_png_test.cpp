@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <fstream>
 
 #define STB_IMAGE_STATIC
@@ -369,6 +370,84 @@ TEST(TextureCachePrefetch, DecodedAheadMatchesAndFaultsAreReportedOnUse) {
     cache->removeTextureForKey("absent.png");
     files->setDefaultResourceRootPath(savedRoot);
     fs::remove_all(root);
+}
+
+// The header alone sizes a texture whose file is still decoding.
+TEST(PngSize, ReadsTheHeaderAndRefusesAnythingElse) {
+    const Bytes png = encode(testPixels(6, 3, 4), 6, 3, 4, Encoding({0}));
+    int w = 0, h = 0;
+    ASSERT_TRUE(image::pngSize(png.data(), 24, w, h));
+    EXPECT_EQ(w, 6);
+    EXPECT_EQ(h, 3);
+    const auto withByte = [&png](size_t at, uint8_t value) {
+        Bytes b(png.begin(), png.begin() + 24);
+        b[at] = value;
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Bytes head;
+    };
+    const Case refused[] = {
+        {"short", Bytes(png.begin(), png.begin() + 23)},
+        {"signature", withByte(1, 'Q')},
+        {"first chunk not IHDR", withByte(12, 'i')},
+        {"zero width",
+         [&] {
+             Bytes b = withByte(19, 0);
+             b[16] = b[17] = b[18] = 0;
+             return b;
+         }()},
+        {"wider than any picture", withByte(16, 0x7f)},
+    };
+    for (const Case& c : refused)
+        EXPECT_FALSE(image::pngSize(c.head.data(), c.head.size(), w, h)) << c.what;
+}
+
+// A sheet still decoding when the screens are built: the texture has its header's size at
+// once and its pixels when the worker delivers them; a file that turned out damaged shows the
+// magenta checker at that size, said once.
+TEST(TextureComing, PixelsArriveFromTheWorkerOrTheCheckerShows) {
+    const Bytes px = testPixels(6, 4, 4);
+    struct Case {
+        const char* what;
+        bool damaged;
+    };
+    for (const Case c : {Case{"decoded", false}, Case{"damaged", true}}) {
+        SCOPED_TRACE(c.what);
+        std::promise<std::shared_ptr<DecodedImage>> worker;
+        Texture2D* t =
+            Texture2D::createComing("/sheets/coming.png", 6, 4, worker.get_future().share());
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getPixelsWide(), 6);
+        EXPECT_EQ(t->getPixelsHigh(), 4);
+        EXPECT_TRUE(t->isFromFile());
+        EXPECT_FALSE(t->hasPixelsInMemory());
+        auto decoded = std::make_shared<DecodedImage>();
+        decoded->found = true;
+        if (c.damaged) {
+            decoded->error = "bad chunk";
+        } else {
+            decoded->rgba = px;
+            decoded->width = 6, decoded->height = 4;
+        }
+        worker.set_value(decoded);
+        test::LogCapture log;
+        const Bytes got = t->getPixels();
+        if (!c.damaged) {
+            EXPECT_EQ(got, px);
+            EXPECT_TRUE(log.lines.empty());
+            continue;
+        }
+        ASSERT_EQ(got.size(), px.size());
+        EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), (Bytes{255, 0, 255, 255}));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("cannot decode image /sheets/coming.png: bad chunk"),
+                  std::string::npos);
+        t->uploaded(); // the checker is all there is: kept, and not read from the file again
+        EXPECT_EQ(t->getPixels(), got);
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
 }
 
 TEST(ImageHalve, AveragesBlocksWeightingColourByAlpha) {
