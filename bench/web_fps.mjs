@@ -5,13 +5,15 @@
 //  - the game with its drawing buffer at 1 pixel per CSS pixel (?pixelratio=1).
 // Measured: the home screen idle, a game board idle, the ball run after the last slide of
 // level 1 (played through the page's automation hooks, as the browser test does), and the
-// time from a touch on the board to the end of the first animation frame after it in which
-// the game drew. Frame rates come from the browser's own animation-frame timestamps (the
-// median interval, so one stall does not decide the figure), beside how many of those frames
-// the game drew. Each page is warmed up before it is measured.
+// time from a finger moving a tile to the end of the first animation frame after it in which
+// the game drew. Frame rates come from the browser's own animation-frame timestamps (frames
+// per one-second window, the median window, so one stall does not decide the figure), beside
+// how many of those frames the game drew. Each page is warmed up before it is measured, in a
+// fresh browser context.
 //
 // Usage: node bench/web_fps.mjs [site folder (build/web/site)] [seconds per figure (4)]
-//                               [another build's site folder, measured in the same run]
+//                               [another build's site folder, measured in the same run, or -]
+//                               [rounds (3)]
 // Needs Debian's chromium and tests/web's playwright-core (bash scripts/web-test.sh installs it).
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -25,7 +27,8 @@ const { chromium } = createRequire(path.join(root, "tests/web/package.json"))("p
 const { serveSite } = await import(path.join(root, "tests/web/serve.mjs"));
 const siteDir = path.resolve(process.argv[2] ?? path.join(root, "build/web/site"));
 const seconds = Number(process.argv[3] ?? 4);
-const otherDir = process.argv[4] ? path.resolve(process.argv[4]) : null;
+const otherDir = process.argv[4] && process.argv[4] !== "-" ? path.resolve(process.argv[4]) : null;
+const rounds = Number(process.argv[5] ?? 3);
 const levels = JSON.parse(fs.readFileSync(path.join(root, "assets/lv.json"), "utf8"));
 const PHONE = { width: 390, height: 844 };
 
@@ -71,7 +74,10 @@ const browser = await chromium.launch({
     "--disable-component-update", "--disable-sync"],
 });
 
-const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+const median = (a) => {
+  const s = [...a].sort((x, y) => x - y), m = Math.floor(s.length / 2);
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
 const p95 = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length * 0.95)];
 
 // Every animation frame's timestamp for `ms`, and how many frames the game drew meanwhile
@@ -269,38 +275,62 @@ async function gameFps(server, dsf, query, runs = 3) {
   return { buffer: view.frame, home, board, run: rate(...run), touch };
 }
 
-const fmt = (r) => `${r.fps.toFixed(1).padStart(5)} fps (p95 frame ${r.p95.toFixed(1)} ms, game drew ${r.drawnPerS.toFixed(1)}/s)`;
-
-async function measure(label, dir) {
+// The blank page is served beside each build's files; the blank page of the first build's
+// server stands for all.
+async function serve(dir) {
   const server = await serveSite(dir, 0, { "/__blank.html": BLANK });
   server.url = `http://127.0.0.1:${server.address().port}/`;
-  try {
-    console.log(`== ${label}: ${dir}`);
-    const cases = [
-      ["ratio 1 (device 2x, ?pixelratio=1)", 2, "?pixelratio=1", 1],
-      ["ratio 2 (device 2x)", 2, "", 2],
-      ["device 3x, capped to 2", 3, "", 2],
-      ["device 3x, ?pixelratio=3", 3, "?pixelratio=3", 3],
-    ];
-    for (const [name, dsf, query, ratio] of cases) {
-      const blank = await blankFps(server, dsf, ratio);
-      const g = await gameFps(server, dsf, query);
-      console.log(`${name}: buffer ${g.buffer.join(" x ")}`);
-      console.log(`    blank WebGL page, same buffer: ${fmt(blank)}`);
-      console.log(`    home idle:                     ${fmt(g.home)}`);
-      console.log(`    board idle:                    ${fmt(g.board)}`);
-      console.log(`    ball run (3 runs):             ${fmt(g.run)}`);
-      console.log(`    touch move to drawn frame:     median ${median(g.touch).toFixed(1)} ms, ` +
-        `max ${Math.max(...g.touch).toFixed(1)} ms over ${g.touch.length} touches`);
-    }
-  } finally {
-    server.close();
+  return server;
+}
+
+const CASES = [
+  ["ratio 1 (device 2x, ?pixelratio=1)", 2, "?pixelratio=1", 1],
+  ["ratio 2 (device 2x)", 2, "", 2],
+  ["device 3x, capped to 2", 3, "", 2],
+  ["device 3x, ?pixelratio=3", 3, "?pixelratio=3", 3],
+];
+
+// Rows of one case: each figure the median over the rounds, the rounds' own after it.
+function report(name, buffer, blank, builds) {
+  const cell = (rs, pick, digits = 1) => {
+    const v = rs.map(pick);
+    return `${median(v).toFixed(digits).padStart(6)} [${v.map((x) => x.toFixed(digits)).join(" ")}]`;
+  };
+  console.log(`${name}: buffer ${buffer.join(" x ")}; medians of ${blank.length} rounds [each round]`);
+  console.log(`    blank WebGL page, same buffer:      ${cell(blank, (r) => r.fps)} fps`);
+  for (const [label, rounds] of builds) {
+    console.log(`  ${label}:`);
+    console.log(`    home idle:                          ${cell(rounds, (r) => r.home.fps)} fps, ` +
+      `drew ${cell(rounds, (r) => r.home.drawnPerS, 0)}/s`);
+    console.log(`    board idle:                         ${cell(rounds, (r) => r.board.fps)} fps, ` +
+      `drew ${cell(rounds, (r) => r.board.drawnPerS, 0)}/s`);
+    console.log(`    ball run:                           ${cell(rounds, (r) => r.run.fps)} fps, ` +
+      `drew ${cell(rounds, (r) => r.run.drawnPerS, 0)}/s`);
+    console.log(`    touch move to drawn frame (median): ${cell(rounds, (r) => median(r.touch))} ms`);
   }
 }
 
+const servers = [];
 try {
-  await measure("this build", siteDir);
-  if (otherDir) await measure("other build", otherDir);
+  const builds = [["this build", siteDir], ...(otherDir ? [["other build", otherDir]] : [])];
+  for (const [, dir] of builds) servers.push(await serve(dir));
+  console.log(builds.map(([label, dir]) => `${label}: ${dir}`).join("\n"));
+  // Rounds take turns between the blank page and the builds, so a machine busy with something
+  // else for a while weighs on all of them alike.
+  for (const [name, dsf, query, ratio] of CASES) {
+    const blank = [], results = builds.map(() => []);
+    let buffer = null;
+    for (let k = 0; k < rounds; ++k) {
+      blank.push(await blankFps(servers[0], dsf, ratio));
+      for (const [b] of builds.entries()) {
+        const g = await gameFps(servers[b], dsf, query);
+        buffer = g.buffer;
+        results[b].push(g);
+      }
+    }
+    report(name, buffer, blank, builds.map(([label], b) => [label, results[b]]));
+  }
 } finally {
   await browser.close();
+  for (const s of servers) s.close();
 }
