@@ -47,6 +47,8 @@ class Texture2D : public Ref {
     const std::vector<uint8_t>& getPixels() const;
     // Whether the pixels are in memory now (for the renderers' and the tests' benefit).
     bool hasPixelsInMemory() const { return !_pixels.empty(); }
+    // Made by createComing and its pixels not taken yet.
+    bool isComing() const { return _coming.valid(); }
     // Read from a picture file (art drawn at the content scale), not made in memory.
     bool isFromFile() const { return !_sourceFile.empty(); }
     // Platform handle, owned by the renderer's texture registry.
@@ -117,6 +119,12 @@ class TextureCache {
     // anything else waits for its decode. Start-up calls it before opening the window. Where
     // there are no threads (the browser) it does nothing.
     void prefetch(const std::vector<std::string>& filenames);
+    // Where there is no worker to decode ahead (the browser): addImage of a PNG no larger than
+    // a sheet gives a texture of its header's size whose pixels are decoded when first needed
+    // (its first draw), so the first screen waits only for its own pictures.
+    void setDecodeWhenDrawn(bool on) { _decodeWhenDrawn = on; }
+    // Decodes one picture that is still waiting for its first draw; false when none is left.
+    bool decodeOneWaiting();
 
   private:
     TextureCache() = default;
@@ -124,6 +132,8 @@ class TextureCache {
     std::unordered_map<std::string, Texture2D*> _textures; // retained, by full path
     std::unordered_map<std::string, DecodedImageFuture> _pending;
     std::vector<std::future<void>> _prefetchers; // each decodes one prefetch list in order
+    bool _decodeWhenDrawn = false;
+    std::vector<std::string> _waiting; // keys of textures whose pixels are still to come
     Texture2D* _placeholder = nullptr;
 };
 

@@ -112,6 +112,10 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         _pending.erase(it);
     } else if (path.empty() || !FileUtils::getInstance()->isFileExist(path)) {
         log("TextureCache: image not found: %s", filename.c_str());
+    } else if (int w = 0, h = 0; _decodeWhenDrawn && sheetSize(path, w, h)) {
+        texture = Texture2D::createComing(
+            key, w, h, std::async(std::launch::deferred, readImageFile, path).share());
+        if (texture) _waiting.push_back(key);
     } else {
         texture = fromDecoded(key, *readImageFile(path));
     }
@@ -154,7 +158,20 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     texture->release();
 }
 
+bool TextureCache::decodeOneWaiting() {
+    while (!_waiting.empty()) {
+        const std::string key = _waiting.back();
+        _waiting.pop_back();
+        auto it = _textures.find(key);
+        if (it == _textures.end() || !it->second->isComing()) continue; // gone, or drawn
+        it->second->getPixels();
+        return true;
+    }
+    return false;
+}
+
 void TextureCache::removeAllTextures() {
+    _waiting.clear();
     for (std::future<void>& worker : _prefetchers)
         worker.wait();
     _prefetchers.clear();

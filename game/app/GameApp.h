@@ -11,7 +11,7 @@ class GameApp : public tw::Application {
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
-    // The loading scene's initialisation, done while the window's renderer starts.
+    // The loading scene's initialisation, done before the first frame.
     void prepareFirstScreen() override;
 
     // The design size for a frame of the given pixels: the window's own aspect ratio, scaled

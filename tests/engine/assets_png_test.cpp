@@ -450,6 +450,52 @@ TEST(TextureComing, PixelsArriveFromTheWorkerOrTheCheckerShows) {
     }
 }
 
+// Where nothing decodes ahead (the browser), a picture is decoded when first needed: its
+// texture has the header's size from the start, and spare frames decode the ones waiting.
+TEST(TextureCacheDecodeWhenDrawn, TexturesComeWithTheirSizeAndDecodeOnDemand) {
+    const fs::path root = fs::temp_directory_path() / "tw_when_drawn_test";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const Bytes px = testPixels(6, 3, 4);
+    Bytes png = encode(px, 6, 3, 4, Encoding({0}));
+    const auto write = [&root](const char* name, const Bytes& bytes) {
+        std::ofstream(root / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    write("sheet.png", png);
+    png.resize(40); // a whole header, then the data cut short
+    write("cut.png", png);
+
+    FileUtils* files = FileUtils::getInstance();
+    const std::string savedRoot = files->getDefaultResourceRootPath();
+    files->setDefaultResourceRootPath(root.string());
+    TextureCache* cache = TextureCache::getInstance();
+    cache->setDecodeWhenDrawn(true);
+    test::LogCapture log;
+    Texture2D* sheet = cache->addImage("sheet.png");
+    Texture2D* cut = cache->addImage("cut.png");
+    for (Texture2D* t : {sheet, cut}) {
+        EXPECT_FALSE(t->isPlaceholder());
+        EXPECT_TRUE(t->isComing());
+        EXPECT_EQ(t->getPixelsWide(), 6);
+        EXPECT_EQ(t->getPixelsHigh(), 3);
+    }
+    EXPECT_TRUE(log.lines.empty());         // nothing decoded yet
+    EXPECT_EQ(sheet->getPixels(), px);      // a first draw decodes it
+    EXPECT_TRUE(cache->decodeOneWaiting()); // the cut one, in a spare moment
+    EXPECT_FALSE(cut->isComing());
+    EXPECT_FALSE(cache->decodeOneWaiting());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("cannot decode image"), std::string::npos);
+    EXPECT_EQ(cut->getPixels().size(), px.size()); // the checker, at the header's size
+
+    cache->setDecodeWhenDrawn(false);
+    for (const char* name : {"sheet.png", "cut.png"})
+        cache->removeTextureForKey((root / name).string());
+    files->setDefaultResourceRootPath(savedRoot);
+    fs::remove_all(root);
+}
+
 TEST(ImageHalve, AveragesBlocksWeightingColourByAlpha) {
     struct Case {
         const char* what;

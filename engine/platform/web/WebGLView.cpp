@@ -16,18 +16,22 @@ constexpr int kMaxBufferSide = 4096;
 
 WebGLView* WebGLView::create(const std::string& title, const std::string& canvas,
                              double maxPixelRatio) {
-    const GLContextAttrs wanted = GLView::getGLContextAttrs();
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     // The page behind the canvas must never show through half-transparent pixels, so the
-    // drawing buffer is opaque whatever alpha bits were asked for.
+    // drawing buffer is opaque whatever alpha bits were asked for. The renderer tests no depth
+    // and clips with scissor rectangles, so it asks for neither buffer (each the canvas's size)
+    // whatever the application's attributes say.
     attrs.alpha = false;
-    attrs.depth = wanted.depthBits > 0;
-    attrs.stencil = wanted.stencilBits > 0;
+    attrs.depth = false;
+    attrs.stencil = false;
     attrs.antialias = false;
     attrs.premultipliedAlpha = false;
     // The renderer draws again only the pixels that changed, over the last frame's picture.
     attrs.preserveDrawingBuffer = true;
+    // The renderer uses no extension; enabling all the browser has, one round trip to its GPU
+    // process each, was most of the context's start (~50 of 60 ms in headless Chromium).
+    attrs.enableExtensionsByDefault = false;
     attrs.majorVersion = 1;
     attrs.minorVersion = 0;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(canvas.c_str(), &attrs);

@@ -1,5 +1,6 @@
 #include "engine/platform/web/WebPlatform.h"
 
+#include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
@@ -32,6 +33,10 @@ EM_JS(void, tw_web_start_failed, (const char* reason), {
 namespace tw {
 
 namespace {
+
+// A frame whose work took less than this has room for one picture's decode (about 10-25 ms
+// in WebAssembly for a sheet) before the next animation frame is missed by much.
+constexpr double kSpareFrameMs = 4.0;
 
 // The page's input and lifecycle turned into the engine's calls. The mouse and the first
 // finger each act as the one touch; further fingers are ignored while it is down.
@@ -229,6 +234,10 @@ void frame(void* arg) {
     if (run->events->inBackground()) return;
     const double start = emscripten_get_now();
     director->mainLoop(dt);
+    // After home is up, a frame with time to spare decodes one picture still waiting, so the
+    // other screens do not decode theirs when first opened.
+    if (run->firstFrameShown && emscripten_get_now() - start < kSpareFrameMs)
+        TextureCache::getInstance()->decodeOneWaiting();
     g_work.add(emscripten_get_now() - start);
     if (!run->firstFrameShown) noteFirstScreen(*run, director->getTotalFrames());
 }
@@ -264,9 +273,16 @@ int runWeb(Application& app, const WebOptions& options) {
         tw_web_start_failed("Tilewend could not start. Reload the page to try again.");
         return 1;
     }
+    // The first animation frame shows the first screen: the page shows its own loading
+    // indicator until then, so the loading scene's empty frames would only be waited through.
+    // Pictures are decoded when first drawn (a spare moment of a later frame decodes the
+    // others): there is no worker to decode them ahead, and home needs only a few.
+    TextureCache::getInstance()->setDecodeWhenDrawn(true);
+    app.prepareFirstScreen();
     run.events = new WebEvents(app, run.options, run.view);
     run.events->install();
-    run.last = emscripten_get_now() / 1000.0;
+    // As if a frame had just gone by, so that the first animation frame draws at once.
+    run.last = emscripten_get_now() / 1000.0 - director->getAnimationInterval();
     // 0 fps: driven by the browser's animation frames, which stop while the page is hidden.
     emscripten_set_main_loop_arg(&frame, &run, 0, 1);
     return 0;
