@@ -33,7 +33,10 @@ const BLANK = `<!doctype html><meta charset="utf-8"><title>blank</title>
   const gl = c.getContext("webgl");
   requestAnimationFrame(() => {
     gl.clearColor(0.2, 0.3, 0.4, 1); gl.clear(gl.COLOR_BUFFER_BIT);
-    window.tilewendFirstFrameMs = performance.now();
+    window.blankDrawnMs = performance.now();
+    // Seen the way the game's home is seen from outside: at the animation frame after the one
+    // that drew it (the browser has presented the picture by then).
+    requestAnimationFrame(() => { window.tilewendFirstFrameMs = performance.now(); });
   });
 </script>`;
 
@@ -90,7 +93,8 @@ async function visit(address, waitForCache) {
   await page.waitForFunction(() => window.tilewendFirstFrameMs && (window.benchHomeMs || !window.tilewendState),
     null, { timeout: 60000 });
   const ms = await page.evaluate(() => window.benchHomeMs ?? window.tilewendFirstFrameMs);
-  const mark = await page.evaluate(() => window.tilewendFirstFrameMs);
+  // The drawing frame itself: the game's own mark, the blank page's clear.
+  const mark = await page.evaluate(() => window.blankDrawnMs ?? window.tilewendFirstFrameMs);
   if (waitForCache) {
     // The offline cache is complete once the worker is active and holds the game's files.
     await page.waitForFunction(async () => {
@@ -110,10 +114,12 @@ async function visit(address, waitForCache) {
 const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
 try {
   const size = siteSize();
-  const game = [], blank = [], marks = [];
+  const game = [], blank = [], marks = [], blankMarks = [];
   let firstVisit = null;
   for (let k = 0; k < visits; ++k) {
-    blank.push((await visit(url + "__blank.html", false)).ms);
+    const b = await visit(url + "__blank.html", false);
+    blank.push(b.ms);
+    blankMarks.push(b.mark);
     const v = await visit(url, k === 0);
     if (k === 0) firstVisit = v.sent;
     game.push(v.ms);
@@ -130,7 +136,8 @@ try {
   console.log(`home drawn, fresh context:     median ${median(game).toFixed(0)} ms over ${visits} visits ` +
     `(blank WebGL page ${median(blank).toFixed(0)} ms; ${(median(game) / median(blank)).toFixed(1)}x)`);
   console.log(`    visits: game ${game.map((v) => v.toFixed(0)).join(" ")}; blank ${blank.map((v) => v.toFixed(0)).join(" ")}`);
-  console.log(`    the page's own first-frame mark: median ${median(marks).toFixed(0)} ms`);
+  console.log(`    the frame that drew it: the game's own mark ${median(marks).toFixed(0)} ms, the blank ` +
+    `page's clear ${median(blankMarks).toFixed(0)} ms (${(median(marks) / median(blankMarks)).toFixed(1)}x)`);
 } finally {
   await browser.close();
   server.close();

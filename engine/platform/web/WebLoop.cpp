@@ -37,6 +37,8 @@ namespace {
 // A frame whose work took less than this has room for one picture's decode (about 10-25 ms
 // in WebAssembly for a sheet) before the next animation frame is missed by much.
 constexpr double kSpareFrameMs = 4.0;
+// ... and none is decoded in the first second of home, while it arrives and animates in.
+constexpr double kSettleMs = 1000.0;
 
 // The page's input and lifecycle turned into the engine's calls. The mouse and the first
 // finger each act as the one touch; further fingers are ignored while it is down.
@@ -207,6 +209,7 @@ struct WebRun {
     WebEvents* events = nullptr;
     double last = 0;
     bool firstFrameShown = false;
+    double firstFrameAt = 0; // ms, emscripten_get_now
 };
 
 void noteFirstScreen(WebRun& run, unsigned frames) {
@@ -217,6 +220,7 @@ void noteFirstScreen(WebRun& run, unsigned frames) {
         log("Web: the first screen did not come within %u frames; showing the game as it is",
             kFirstScreenPatienceFrames);
     run.firstFrameShown = true;
+    run.firstFrameAt = emscripten_get_now();
     tw_web_first_frame();
 }
 
@@ -234,9 +238,10 @@ void frame(void* arg) {
     if (run->events->inBackground()) return;
     const double start = emscripten_get_now();
     director->mainLoop(dt);
-    // After home is up, a frame with time to spare decodes one picture still waiting, so the
-    // other screens do not decode theirs when first opened.
-    if (run->firstFrameShown && emscripten_get_now() - start < kSpareFrameMs)
+    // Once home has been up a while, a frame with time to spare decodes one picture still
+    // waiting, so the other screens do not decode theirs when first opened.
+    const double end = emscripten_get_now();
+    if (run->firstFrameShown && end - run->firstFrameAt > kSettleMs && end - start < kSpareFrameMs)
         TextureCache::getInstance()->decodeOneWaiting();
     g_work.add(emscripten_get_now() - start);
     if (!run->firstFrameShown) noteFirstScreen(*run, director->getTotalFrames());
