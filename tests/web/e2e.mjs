@@ -253,6 +253,12 @@ async function pauseAndContinue(label, byBack = false) {
 // The canvas is drawn again only where the picture changed, and not at all while nothing on
 // it does: what that leaves must be the picture a whole redraw of the same frame gives.
 async function checkRedraws(label, { still = false } = {}) {
+  // What is still settling (stars landing) settles first, on a slow machine too.
+  for (let until = Date.now() + 5000; still && Date.now() < until;) {
+    const drawn = (await state()).framesDrawn;
+    await page.waitForTimeout(300);
+    if ((await state()).framesDrawn === drawn) break;
+  }
   const before = await state();
   await page.waitForTimeout(600);
   const after = await state();
@@ -263,14 +269,19 @@ async function checkRedraws(label, { still = false } = {}) {
   if (differ !== 0) fail(`${label}: ${differ} rows of the canvas differ from its frame drawn whole`);
 }
 
-// A finger that moves a tile a little sees it move in the next frame (and it goes home when
-// the finger lets go short of a slide).
+// A finger that moves a tile a little sees it move in the next frame the game runs (one that
+// comes too soon after the last is left out on fast displays), and the tile goes home when the
+// finger lets go short of a slide.
 async function checkTouchShown(from, to) {
   await page.evaluate(() => {
     window.tilewendTouchSeen = [];
     window.addEventListener("touchmove", () => {
-      const drawn = Module._tw_web_frames_drawn();
-      requestAnimationFrame(() => window.tilewendTouchSeen.push(Module._tw_web_frames_drawn() - drawn));
+      const drawn = Module._tw_web_frames_drawn(), ran = window.tilewendState().frames;
+      const look = () => {
+        if (window.tilewendState().frames === ran) requestAnimationFrame(look);
+        else window.tilewendTouchSeen.push(Module._tw_web_frames_drawn() - drawn);
+      };
+      requestAnimationFrame(look);
     }, { capture: true, once: true });
   });
   const moves0 = game(await state()).moveNum;
@@ -282,7 +293,7 @@ async function checkTouchShown(from, to) {
   await touch("touchEnd", ...from);
   await page.waitForTimeout(300);
   const seen = await page.evaluate(() => window.tilewendTouchSeen);
-  if (seen.length !== 1 || !(seen[0] >= 1)) fail("a tile moved by a finger was not drawn in the next frame: " + JSON.stringify(seen));
+  if (seen.length !== 1 || !(seen[0] >= 1)) fail("a tile moved by a finger was not drawn in the next frame the game ran: " + JSON.stringify(seen));
   if (game(await state()).moveNum !== moves0) fail("a short touch on a tile counted as a slide");
 }
 
