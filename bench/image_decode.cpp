@@ -3,6 +3,7 @@
 // The sheets are the largest part of the work before the first frame; the home screen waits
 // for the first two. Also the halving a small window's upload adds, beside a plain copy of
 // the same pixels.
+#include "ShippedSheets.h"
 #include "engine/assets/Image.h"
 
 #include <benchmark/benchmark.h>
@@ -18,21 +19,11 @@
 
 namespace {
 
-const char* const kSheets[] = {"ui/all_image.png", "ui/backdrop.png", "tile/TilePlist.png",
-                               "guide/GuidePlist.png", "ui/all_image_2.png"};
-constexpr int kLast = int(sizeof kSheets / sizeof kSheets[0]) - 1;
+using shipped::kSheets;
+constexpr int kLast = shipped::kSheetCount - 1;
 
 std::vector<uint8_t> readSheet(int index) {
-    std::vector<uint8_t> bytes;
-    const std::string path = std::string(TW_ASSETS_DIR) + "/" + kSheets[index];
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        uint8_t buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            bytes.insert(bytes.end(), buf, buf + n);
-        std::fclose(f);
-    }
-    return bytes;
+    return shipped::readSheet(kSheets[index]);
 }
 
 void BM_EngineDecode(benchmark::State& state) {

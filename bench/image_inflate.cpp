@@ -7,6 +7,7 @@
 // Each figure is the median of the rounds. Both inflaters must give the same pixels as
 // stb_image, and a cut or mis-sized stream must be refused, or the program exits with 1: one
 // round is the browser build's check of its decode path (scripts/web-test.sh runs it).
+#include "ShippedSheets.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/PngReader.h"
 
@@ -26,22 +27,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const char* const kSheets[] = {"ui/all_image.png", "ui/all_image_2.png", "ui/backdrop.png",
-                               "tile/TilePlist.png", "guide/GuidePlist.png"};
-
-std::vector<uint8_t> readSheet(const char* name) {
-    std::vector<uint8_t> bytes;
-    const std::string path = std::string(TW_ASSETS_DIR) + "/" + name;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        uint8_t buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            bytes.insert(bytes.end(), buf, buf + n);
-        std::fclose(f);
-    }
-    return bytes;
-}
 
 // What the last inflate was asked and how long it took: the inflaters are plain functions. The
 // stream is copied, since a sheet cut into several chunks is joined in a buffer of the reader's.
@@ -130,8 +115,8 @@ int main(int argc, char** argv) {
     std::printf("%-22s %11s %9s %15s %14s %10s\n", "sheet", "libdeflate", "stb zlib",
                 "stb/libdeflate", "engine decode", "stb_image");
     double sumDeflate = 0, sumStb = 0;
-    for (const char* name : kSheets) {
-        const std::vector<uint8_t> bytes = readSheet(name);
+    for (const char* name : shipped::kSheets) {
+        const std::vector<uint8_t> bytes = shipped::readSheet(name);
         if (bytes.empty()) {
             std::printf("%s: cannot read it under %s\n", name, TW_ASSETS_DIR);
             return 1;

@@ -41,17 +41,22 @@ struct Drawn {
     int w = 0, h = 0;
 };
 
-// The sheet drawn at its natural size in the middle of a 100 x 60 design area shown on a
-// frame of `pixelsPerUnit` times that.
-Drawn drawAt(const std::string& file, int pixelsPerUnit) {
-    HeadlessHost host(100 * pixelsPerUnit, 60 * pixelsPerUnit);
-    host.getView()->setDesignResolutionSize(100, 60, ResolutionPolicy::SHOW_ALL);
+// One frame of the sheet as a sprite in the middle of the 100 x 60 design area.
+void showOnce(HeadlessHost& host, const std::string& file) {
     Scene* scene = Scene::create();
     Sprite* sprite = Sprite::create(file);
     sprite->setPosition(50, 30);
     scene->addChild(sprite);
     Director::getInstance()->runWithScene(scene);
     host.step(1);
+}
+
+// The sheet drawn at its natural size in the middle of a 100 x 60 design area shown on a
+// frame of `pixelsPerUnit` times that.
+Drawn drawAt(const std::string& file, int pixelsPerUnit) {
+    HeadlessHost host(100 * pixelsPerUnit, 60 * pixelsPerUnit);
+    host.getView()->setDesignResolutionSize(100, 60, ResolutionPolicy::SHOW_ALL);
+    showOnce(host, file);
     Drawn d;
     auto* texture =
         static_cast<SDL_Texture*>(TextureCache::getInstance()->addImage(file)->getHandle());
@@ -115,12 +120,7 @@ TEST_F(Density, HalvesMadeAheadAreWhatTheFirstFrameUploads) {
             ASSERT_TRUE(image::halve(px.data(), 64, 32, expected));
             EXPECT_EQ(*half, expected);
 
-            Scene* scene = Scene::create();
-            Sprite* sprite = Sprite::create(file);
-            sprite->setPosition(50, 30);
-            scene->addChild(sprite);
-            Director::getInstance()->runWithScene(scene);
-            host.step(1);
+            showOnce(host, file);
             EXPECT_EQ(sheet->preparedHalfSize(), nullptr) << "let go with the upload";
             std::vector<uint8_t> frame;
             int w = 0, h = 0;
