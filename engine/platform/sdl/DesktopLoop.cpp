@@ -5,6 +5,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/TextureRecorder.h"
+#include "engine/platform/sdl/MixerLibrary.h"
 #include "engine/platform/sdl/SdlGLView.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
@@ -301,6 +302,10 @@ int runDesktop(Application& app, const DesktopOptions& options) {
         const float dt = std::clamp(float((now - last) / freq), 0.0f, 0.25f);
         last = now;
         if (!events.inBackground()) director->mainLoop(dt);
+        // The mixer library loads once the first frame is presented: loading it holds the
+        // dynamic loader's lock for tens of milliseconds, and software GL's shader compiler
+        // looks symbols up through that lock while it draws the first frame.
+        if (director->getTotalFrames() == 1) startLoadingMixer();
         if (options.maxFrames && ++frames >= options.maxFrames) break;
 
         // The first frames run back to back: a loading scene that builds the game on its

@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/SdlRenderer.h"
-#include "engine/platform/sdl/MixerLibrary.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -79,7 +78,6 @@ bool SdlGLView::attachRenderer(SDL_Renderer* sdlRenderer) {
     _renderer.reset(renderer);
     renderer->setView(this);
     syncFrameSize();
-    startLoadingMixer(); // after the renderer: SDL's own library loading is done by now
     return true;
 }
 
