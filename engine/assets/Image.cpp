@@ -88,21 +88,6 @@ const std::array<uint8_t, 4 * 255 + 1>& opaqueAverages() {
 }
 } // namespace
 
-bool pngSize(const uint8_t* bytes, size_t size, int& width, int& height) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!bytes || size < 24 || std::memcmp(bytes, kSignature, 8) != 0 ||
-        std::memcmp(bytes + 12, "IHDR", 4) != 0)
-        return false;
-    const auto be32 = [bytes](size_t at) {
-        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
-               uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
-    };
-    const uint32_t w = be32(16), h = be32(20);
-    if (w == 0 || h == 0 || w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide)) return false;
-    width = int(w), height = int(h);
-    return true;
-}
-
 bool halve(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out) {
     if (!rgba || width < 2 || height < 2 || width % 2 || height % 2) return false;
     const int w = width / 2, h = height / 2;

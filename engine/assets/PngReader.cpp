@@ -327,6 +327,16 @@ bool expandPaletteInPlace(std::vector<uint8_t>& buf, size_t filteredAt, const He
 
 } // namespace
 
+bool pngSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+    if (!bytes || size < 24 || std::memcmp(bytes, kSignature, 8) != 0 ||
+        std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return false;
+    const uint32_t w = be32(bytes + 16), h = be32(bytes + 20);
+    if (w == 0 || h == 0 || w > uint32_t(kMaxSide) || h > uint32_t(kMaxSide)) return false;
+    width = int(w), height = int(h);
+    return true;
+}
+
 bool readSimplePng(const uint8_t* bytes, size_t size, ZlibInflater inflate,
                    std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!bytes || !inflate) return false;

@@ -83,16 +83,21 @@ const std::vector<uint8_t>& Texture2D::takeComingPixels() const {
         : decoded->error.empty()    ? "its size is not the header's"
                                     : decoded->error.c_str());
     _sourceFile.clear(); // the checker is the only copy from now on
-    _pixels.resize(size_t(_width) * size_t(_height) * 4);
-    for (int y = 0; y < _height; ++y)
-        for (int x = 0; x < _width; ++x) {
-            uint8_t* p = &_pixels[(size_t(y) * size_t(_width) + size_t(x)) * 4];
+    _pixels = checkerPixels(_width, _height);
+    return _pixels;
+}
+
+std::vector<uint8_t> Texture2D::checkerPixels(int width, int height) {
+    std::vector<uint8_t> px(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &px[(size_t(y) * size_t(width) + size_t(x)) * 4];
             const bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
             p[0] = p[2] = magenta ? 255 : 0;
             p[1] = 0;
             p[3] = 255;
         }
-    return _pixels;
+    return px;
 }
 
 const std::vector<uint8_t>& Texture2D::getPixels() const {

@@ -87,6 +87,8 @@ class Texture2D : public Ref {
   private:
     friend class TextureCache;
     Texture2D() = default;
+    // Magenta and black squares of 8 pixels: impossible to mistake for real art.
+    static std::vector<uint8_t> checkerPixels(int width, int height);
     const std::vector<uint8_t>& takeComingPixels() const;
     mutable std::vector<uint8_t> _pixels;
     mutable DecodedImageFuture _coming; // see createComing

@@ -18,18 +18,8 @@ TextureCache* TextureCache::getInstance() {
 
 Texture2D* TextureCache::getPlaceholder() {
     if (_placeholder) return _placeholder;
-    // Magenta and black squares: impossible to mistake for real art.
-    constexpr int kSize = 32, kCheck = 8;
-    std::vector<uint8_t> px(kSize * kSize * 4);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            uint8_t* p = &px[(y * kSize + x) * 4];
-            bool magenta = ((x / kCheck) + (y / kCheck)) % 2 == 0;
-            p[0] = magenta ? 255 : 0;
-            p[1] = 0;
-            p[2] = magenta ? 255 : 0;
-            p[3] = 255;
-        }
+    constexpr int kSize = 32;
+    const std::vector<uint8_t> px = Texture2D::checkerPixels(kSize, kSize);
     _placeholder = Texture2D::createWithRGBA(px.data(), kSize, kSize);
     _placeholder->retain();
     _placeholder->_placeholder = true;

@@ -44,11 +44,6 @@ SDL_Renderer* SdlRenderer::openForWindow(SDL_Window* window) {
     return r;
 }
 
-SdlRenderer* SdlRenderer::createForWindow(SDL_Window* window) {
-    SDL_Renderer* r = openForWindow(window);
-    return r ? adopt(r) : nullptr;
-}
-
 SdlRenderer* SdlRenderer::adopt(SDL_Renderer* r) {
     auto* self = new SdlRenderer();
     self->_renderer = r;
@@ -134,10 +129,6 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 // frame pixel or less (the headless runner at phone size, a desktop window that is not HiDPI)
 // half of that resolution is all the screen can show: such a sheet goes up at half size, with
 // a quarter of the memory and a better-filtered picture than the full one squeezed.
-bool SdlRenderer::uploadsAtHalfSize(const Texture2D* texture) const {
-    return takesAtHalfSize(texture, pixelsPerUnit());
-}
-
 bool SdlRenderer::takesAtHalfSize(const Texture2D* texture, float pixelsPerUnit) {
     const float scale = Director::getInstance()->getContentScaleFactor();
     return texture->isFromFile() && texture->getPixelsWide() % 2 == 0 &&
@@ -163,7 +154,7 @@ void SdlRenderer::prepareUploads(const GLView& view, const std::vector<Texture2D
 
 SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
     auto it = _textures.find(texture);
-    const bool half = uploadsAtHalfSize(texture);
+    const bool half = takesAtHalfSize(texture, pixelsPerUnit());
     if (it != _textures.end() && it->second.version == texture->getVersion() &&
         it->second.half == half)
         return it->second.texture;

@@ -14,9 +14,7 @@ namespace tw {
 // Texture2D and freed when the Texture2D dies or the renderer goes.
 class SdlRenderer : public BatchRenderer {
   public:
-    // Draws into a window.
-    static SdlRenderer* createForWindow(SDL_Window* window);
-    // The two halves of createForWindow. openForWindow makes only SDL calls (it starts the GL
+    // Draws into a window, in two steps. openForWindow makes only SDL calls (it starts the GL
     // driver, the slow part), so the engine may be busy on another thread meanwhile; adopt
     // then takes the renderer over on the engine's thread. Null when SDL has none (logged).
     static SDL_Renderer* openForWindow(SDL_Window* window);
@@ -46,7 +44,6 @@ class SdlRenderer : public BatchRenderer {
 
   private:
     SdlRenderer() = default;
-    bool uploadsAtHalfSize(const Texture2D* texture) const;
     static bool takesAtHalfSize(const Texture2D* texture, float pixelsPerUnit);
     SDL_Texture* textureFor(Texture2D* texture);
     void forget(Texture2D* texture);
