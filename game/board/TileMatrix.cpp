@@ -9,6 +9,7 @@
 #include <random>
 
 using namespace tw;
+using namespace tw::core;
 
 namespace {
 constexpr int kStarsPerBoard = 3;

@@ -54,17 +54,19 @@ class TileMatrix : public tw::Node {
     // The keyboard's slide: the tile in (i, j) goes to its neighbour in direction d when the
     // slide rule allows it, committed exactly as a drag past the commit distance. False
     // (nothing moves, nothing counts) otherwise.
-    bool slideTile(int i, int j, EnumDirection d);
+    bool slideTile(int i, int j, tw::core::EnumDirection d);
     void UndoMove();
     void RedoMove();
-    void adjustMatrix(EnumDirection d);
+    void adjustMatrix(tw::core::EnumDirection d);
     void UpdateUndoRedoButton();
 
     // The track check and the ball run.
     bool CheckComplete();
     void moveBall();
-    TileSprite* getNextTile(TileSprite* tile, TilePath dir);
-    static bool isMatchPaths(TilePath a, TilePath b) { return ::isMatchPaths(a, b); }
+    TileSprite* getNextTile(TileSprite* tile, tw::core::TilePath dir);
+    static bool isMatchPaths(tw::core::TilePath a, tw::core::TilePath b) {
+        return tw::core::isMatchPaths(a, b);
+    }
 
     // The hint's guide overlay.
     bool isShowedGuide() const { return !guideSprites.empty(); }
@@ -95,7 +97,7 @@ class TileMatrix : public tw::Node {
     template <class T, class... Args> friend T* tw::createObject(Args&&... args);
 
   private:
-    bool canSlide(int i, int j, EnumDirection d) const;
+    bool canSlide(int i, int j, tw::core::EnumDirection d) const;
     void placeTile(TileSprite* tile, int i, int j);
     void clearGuide();
     void rollStep(TileSprite* tile, tw::FiniteTimeAction* motion, float duration);
@@ -109,7 +111,7 @@ class TileMatrix : public tw::Node {
     tw::Vector<TileSprite*> ballRoute;
     tw::Sprite* ball = nullptr;
     int ballStep = 0;
-    TilePath ballDirection = PathUp;
+    tw::core::TilePath ballDirection = tw::core::PathUp;
     std::vector<pathConfig> levelPath;
     tw::Vector<tw::Sprite*> guideSprites;
     tw::Vector<AMove*> moves;

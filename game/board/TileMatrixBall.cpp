@@ -9,6 +9,7 @@
 #include <cmath>
 
 using namespace tw;
+using namespace tw::core;
 
 namespace {
 
@@ -57,9 +58,9 @@ std::vector<Vec2> arcPoints(Vec2 b, Vec2 tilePos, TilePath entry, TilePath exit)
 } // namespace
 
 TileSprite* TileMatrix::getNextTile(TileSprite* tile, TilePath dir) {
-    int ni, nj;
-    if (!tile || !pathNeighbour(tile->getIndexI(), tile->getIndexJ(), dir, ni, nj)) return nullptr;
-    return tiles[ni][nj];
+    if (!tile) return nullptr;
+    const int next = step(cellNumber(tile->getIndexI(), tile->getIndexJ()), dir);
+    return next == kNoCell ? nullptr : tiles[cellColumn(next)][cellRow(next)];
 }
 
 bool TileMatrix::CheckComplete() {

@@ -4,6 +4,7 @@
 #include "engine/scene/Sprite.h"
 
 using namespace tw;
+using namespace tw::core;
 
 namespace {
 // Above the tiles (0), below the ball (5).

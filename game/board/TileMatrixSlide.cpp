@@ -9,6 +9,7 @@
 #include <cmath>
 
 using namespace tw;
+using namespace tw::core;
 
 namespace {
 // How far a tile must be dragged from its cell centre before the slide commits.
@@ -76,7 +77,7 @@ void TileMatrix::adjustMatrix(EnumDirection d) {
     const int from = tw::core::cellNumber(i, j);
     const std::optional<tw::core::Board> next = tw::core::slide(board, from, d);
     if (!next) return; // the drag only ever heads where the rule allows
-    const int to = tw::core::slideTarget(from, d);
+    const int to = step(from, d);
     const int ti = tw::core::cellColumn(to), tj = tw::core::cellRow(to);
     AMove* move = AMove::create(tile, Vec2(float(i), float(j)), Vec2(float(ti), float(tj)));
     if (!move) return;
@@ -86,7 +87,7 @@ void TileMatrix::adjustMatrix(EnumDirection d) {
     // A new slide after undo forgets the undone ones, in the records and in the boards alike.
     moves.eraseFrom(size_t(moveCursor + 1));
     moves.pushBack(move);
-    history.push(*next);
+    history.push({from, d}, *next);
     board = *next;
     moveCursor = history.lastApplied();
     UpdateUndoRedoButton();
@@ -107,8 +108,9 @@ bool TileMatrix::slideTile(int i, int j, EnumDirection d) {
     if (trackComplete || !tw::core::onGrid(i, j) || !canSlide(i, j, d)) return false;
     onTouchLost(); // a finger's tile goes home first: one tile moves at a time
     TileSprite* tile = tiles[i][j];
-    int ti, tj;
-    if (!tile || !tw::core::stepCell(i, j, d, ti, tj)) return false;
+    const int to = step(cellNumber(i, j), d);
+    if (!tile || to == kNoCell) return false;
+    const int ti = cellColumn(to), tj = cellRow(to);
     touchedTile = tile;
     tile->setPosition(getPosByIndex(ti, tj));
     adjustMatrix(d);

@@ -4,6 +4,7 @@
 #include "game/services/SoundManager.h"
 
 using namespace tw;
+using namespace tw::core;
 
 namespace {
 

@@ -19,7 +19,7 @@ class TileSprite : public tw::Sprite {
 
     // Refills the opening list from (cfg.t, cfg.a) and returns the picture's frame name.
     std::string getImage(dataConfig cfg);
-    std::vector<TilePath> getMyTilePath() const { return paths; }
+    std::vector<tw::core::TilePath> getMyTilePath() const { return paths; }
 
     // The cell size; every length of the board is derived from these two.
     static float getTileWidth() { return 132.0f; }
@@ -54,7 +54,7 @@ class TileSprite : public tw::Sprite {
     bool isPathCell = false;
     int column = 0;
     int row = 0;
-    std::vector<TilePath> paths;
+    std::vector<tw::core::TilePath> paths;
     bool starPlaced = false;
     tw::Sprite* star = nullptr; // a child of the tile
 };

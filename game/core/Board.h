@@ -3,6 +3,7 @@
 // The 16 cells of one arrangement as a value: what the rules slide, walk and remember.
 
 #include "game/core/Cell.h"
+#include "game/core/Direction.h"
 
 #include <array>
 
@@ -23,6 +24,22 @@ constexpr int cellRow(int cell) {
 }
 constexpr bool onGrid(int i, int j) {
     return i >= 0 && i < kGridSize && j >= 0 && j < kGridSize;
+}
+constexpr bool onGrid(int cell) {
+    return cell >= 0 && cell < kCellCount;
+}
+
+// What step() gives for a neighbour beyond the edge of the grid.
+constexpr int kNoCell = -1;
+// The cell next to `cell` through its edge `side`, or kNoCell off the grid: the one
+// neighbour rule of the board, the track walk and the slide alike.
+constexpr int step(int cell, TilePath side) {
+    const int i = cellColumn(cell) + columnStep(side), j = cellRow(cell) + rowStep(side);
+    return onGrid(i, j) ? cellNumber(i, j) : kNoCell;
+}
+// The cell a tile in `cell` reaches sliding in direction d, or kNoCell.
+constexpr int step(int cell, EnumDirection d) {
+    return step(cell, sideOf(d));
 }
 
 struct Board {

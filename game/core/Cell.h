@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
-// The kind codes of the level file; any other code is shown as a blank tile without track.
+namespace tw::core {
+
+// The kind codes of the level file; any other code is shown and played as a blank tile
+// without track.
 enum TileKind : int32_t {
     TileNone = 0,
     TileBlank = 1,
@@ -13,8 +16,6 @@ enum TileKind : int32_t {
     TileStraight = 4,
     TileCurve = 5
 };
-
-namespace tw::core {
 
 struct Cell {
     int32_t kind = TileNone; // TileKind code

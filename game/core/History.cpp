@@ -4,12 +4,15 @@ namespace tw::core {
 
 void History::reset(const Board& start) {
     boards.assign(1, start);
+    slides.clear();
     cursor = 0;
 }
 
-void History::push(const Board& next) {
+void History::push(const Slide& slide, const Board& next) {
     boards.resize(std::size_t(cursor) + 1);
+    slides.resize(std::size_t(cursor));
     boards.push_back(next);
+    slides.push_back(slide);
     cursor += 1;
 }
 

@@ -25,10 +25,6 @@ const char* fieldName(int field) {
     return names[field];
 }
 
-std::string tileProblem(int32_t kind, int32_t opening) {
-    return " has an invalid tile code t=" + std::to_string(kind) + " a=" + std::to_string(opening);
-}
-
 } // namespace
 
 // The token calls run some hundred thousand times per file: into the parser's loop with them.
@@ -256,7 +252,7 @@ HOT bool LevelReaderHandler::close() {
 void LevelReaderHandler::beginLevel() {
     levels.emplace_back();
     levelSeen = 0;
-    column = steps = moves = starts = goals = 0;
+    column = steps = moves = 0;
 }
 
 void LevelReaderHandler::fail(std::string why) {
@@ -277,9 +273,10 @@ void LevelReaderHandler::endLevel() {
 void LevelReaderHandler::finishLevel() {
     static const Field members[] = {Data, Path, Moves};
     if (missing(levelSeen, members, 3)) return;
-    if (starts != 1 || goals != 1) {
+    const TrackEnds ends = trackEnds(levels.back().record.board);
+    if (!ends.playable()) {
         fail("needs exactly one start tile and exactly one goal tile, has " +
-             std::to_string(starts) + " and " + std::to_string(goals));
+             std::to_string(ends.starts) + " and " + std::to_string(ends.goals));
         return;
     }
     endLevel();
@@ -372,16 +369,11 @@ void LevelReaderHandler::finishCell() {
     if (itemSeen != (bit(T) | bit(A) | bit(IsFix) | bit(IsPathCell)) &&
         missing(itemSeen, members, 4))
         return;
-    if (!knownTile(cell.kind, cell.opening)) {
-        fail(itemName() + tileProblem(cell.kind, cell.opening));
-        return;
-    }
+    // Any codes will do: a tile the openings table does not name is a plain blank.
     LevelRecord& record = levels.back().record;
     const int index = cellNumber(column, row);
     record.board.cells[index] = cell;
     record.pathCells[index] = pathCell;
-    starts += cell.kind == TileStart;
-    goals += cell.kind == TileGoal;
     ++row;
     where = Where::Column;
 }
@@ -392,10 +384,6 @@ void LevelReaderHandler::finishStep() {
     if (!onGrid(step.x, step.y)) {
         fail(itemName() + ": cell (" + std::to_string(step.x) + "," + std::to_string(step.y) +
              ") is off the board");
-        return;
-    }
-    if (!knownTile(step.kind, step.opening)) {
-        fail(itemName() + tileProblem(step.kind, step.opening));
         return;
     }
     levels.back().record.route.push_back(step);
@@ -433,6 +421,9 @@ std::string LevelReaderHandler::itemName() const {
 // every key (a third of the time).
 LevelFileContents parseLevelTextInPlace(char* text, size_t size, const LevelReadOptions& options) {
     LevelFileContents contents;
+    // Editors that save UTF-8 with a byte-order mark put three bytes before the root; as
+    // blanks they leave every offset and line of a fault where it is in the file.
+    if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) std::memset(text, ' ', 3);
     // The shipped file spends about 1.2 KB per level.
     contents.levels.reserve(size / 1024 + 1);
     LevelReaderHandler handler(options, contents.levels);

@@ -118,7 +118,7 @@ class LevelReaderHandler {
     int32_t number = 0;
     bool flag = false;
 
-    int column = 0, row = 0, steps = 0, moves = 0, starts = 0, goals = 0;
+    int column = 0, row = 0, steps = 0, moves = 0;
     Cell cell;
     bool pathCell = false;
     RouteStep step;

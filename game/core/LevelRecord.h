@@ -40,14 +40,4 @@ struct LevelRecord {
     std::vector<SolutionSlide> slides;
 };
 
-// Whether (kind, opening) names a cell the game knows how to show and walk. An empty cell
-// shows nothing and a blank tile has no track, so any opening will do for them (a blank's
-// code only picks between its two pictures); a start, goal or curve turns in quarters (0..3),
-// a straight lies horizontal (0) or vertical (1).
-constexpr bool knownTile(int32_t kind, int32_t opening) {
-    constexpr int32_t openings[] = {0, 0, 4, 4, 2, 4}; // per kind code; 0: any
-    if (kind < 0 || kind >= 6) return false;
-    return openings[kind] == 0 || (opening >= 0 && opening < openings[kind]);
-}
-
 } // namespace tw::core

@@ -8,23 +8,16 @@ SlideRefusal slideRefusal(const Board& board, int cell, int d) {
     const Cell& tile = board.cells[cell];
     if (tile.kind == TileNone) return SlideRefusal::EmptyCell;
     if (tile.fixed) return SlideRefusal::FixedTile;
-    int ti, tj;
-    if (!stepCell(cellColumn(cell), cellRow(cell), EnumDirection(d), ti, tj))
-        return SlideRefusal::OffTheGrid;
-    if (!board.isEmpty(ti, tj)) return SlideRefusal::OccupiedTarget;
+    const int target = step(cell, EnumDirection(d));
+    if (target == kNoCell) return SlideRefusal::OffTheGrid;
+    if (board.cells[target].kind != TileNone) return SlideRefusal::OccupiedTarget;
     return SlideRefusal::None;
-}
-
-int slideTarget(int cell, EnumDirection d) {
-    int ti, tj;
-    stepCell(cellColumn(cell), cellRow(cell), d, ti, tj);
-    return cellNumber(ti, tj);
 }
 
 std::optional<Board> slide(const Board& board, int cell, EnumDirection d) {
     if (!canSlide(board, cell, d)) return std::nullopt;
     Board next = board;
-    next.cells[slideTarget(cell, d)] = board.cells[cell];
+    next.cells[step(cell, d)] = board.cells[cell];
     next.cells[cell] = Cell{};
     return next;
 }

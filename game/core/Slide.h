@@ -10,6 +10,15 @@
 
 namespace tw::core {
 
+// One slide: the tile in `cell` moves one cell in direction `dir`.
+struct Slide {
+    int cell = 0;
+    EnumDirection dir = DirLeft;
+    // The cell the tile ends in (kNoCell for a slide off the grid).
+    int target() const { return step(cell, dir); }
+    bool operator==(const Slide&) const = default;
+};
+
 enum class SlideRefusal {
     None,            // the slide is allowed
     NoSuchCell,      // the cell lies off the board
@@ -25,8 +34,6 @@ SlideRefusal slideRefusal(const Board& board, int cell, int d);
 inline bool canSlide(const Board& board, int cell, int d) {
     return slideRefusal(board, cell, d) == SlideRefusal::None;
 }
-// The cell the tile in `cell` reaches sliding in direction d; only for an allowed slide.
-int slideTarget(int cell, EnumDirection d);
 // The board after the slide, or nothing when the slide is refused.
 std::optional<Board> slide(const Board& board, int cell, EnumDirection d);
 // A short reason for logs and tool reports ("slide onto an occupied cell").

@@ -1,15 +1,16 @@
 #pragma once
 
 // The pure track rules shared by the board and the level tools: the openings of every tile
-// code, neighbour cells and the walk from the start tile that decides whether a board is
-// solved. No engine types here, so the solver proves levels with exactly the game's rules.
+// code, the start and goal of a board and the walk from the start tile that decides whether a
+// board is solved. No engine types here, so the solver proves levels with exactly the game's
+// rules.
 
 #include "game/core/Board.h"
 
 #include <cstdint>
 #include <vector>
 
-enum TilePath : int32_t { PathUp = 0, PathDown = 1, PathLeft = 2, PathRight = 3 };
+namespace tw::core {
 
 // Openings of one tile in the order the tile stores them; the walk depends on that order.
 struct TileOpenings {
@@ -17,89 +18,38 @@ struct TileOpenings {
     TilePath p[2]{};
 };
 
-constexpr TileOpenings tileOpenings(int t, int a) {
+// The openings table. A code it does not list, and any kind outside it, has no openings: such
+// a tile is drawn and played as a plain blank.
+constexpr TileOpenings tileOpenings(int32_t t, int32_t a) {
+    constexpr TilePath ends[4] = {PathRight, PathDown, PathLeft, PathUp};
+    constexpr TilePath straights[2][2] = {{PathRight, PathLeft}, {PathUp, PathDown}};
+    constexpr TilePath curves[4][2] = {
+        {PathRight, PathDown}, {PathLeft, PathDown}, {PathUp, PathLeft}, {PathUp, PathRight}};
     TileOpenings o;
-    auto one = [&](TilePath x) {
+    if ((t == TileStart || t == TileGoal) && a >= 0 && a < 4) {
         o.count = 1;
-        o.p[0] = x;
-    };
-    auto two = [&](TilePath x, TilePath y) {
+        o.p[0] = ends[a];
+    } else if (t == TileStraight && a >= 0 && a < 2) {
         o.count = 2;
-        o.p[0] = x;
-        o.p[1] = y;
-    };
-    switch (t) {
-    case TileStart:
-    case TileGoal:
-        if (a == 0)
-            one(PathRight);
-        else if (a == 1)
-            one(PathDown);
-        else if (a == 2)
-            one(PathLeft);
-        else if (a == 3)
-            one(PathUp);
-        break;
-    case TileStraight:
-        if (a == 0)
-            two(PathRight, PathLeft);
-        else if (a == 1)
-            two(PathUp, PathDown);
-        break;
-    case TileCurve:
-        if (a == 0)
-            two(PathRight, PathDown);
-        else if (a == 1)
-            two(PathLeft, PathDown);
-        else if (a == 2)
-            two(PathUp, PathLeft);
-        else if (a == 3)
-            two(PathUp, PathRight);
-        break;
-    default:
-        break;
+        o.p[0] = straights[a][0];
+        o.p[1] = straights[a][1];
+    } else if (t == TileCurve && a >= 0 && a < 4) {
+        o.count = 2;
+        o.p[0] = curves[a][0];
+        o.p[1] = curves[a][1];
     }
     return o;
 }
 
-constexpr TilePath oppositePath(TilePath p) {
-    switch (p) {
-    case PathUp:
-        return PathDown;
-    case PathDown:
-        return PathUp;
-    case PathLeft:
-        return PathRight;
-    case PathRight:
-        return PathLeft;
-    }
-    return PathUp;
+// Whether the openings table names (kind, opening): an empty cell, a blank tile (its code
+// only picks between its two pictures), or a start, goal, straight or curve with a listed
+// code. Every other cell is a plain blank without track.
+constexpr bool knownTile(int32_t kind, int32_t opening) {
+    return kind == TileNone || kind == TileBlank || tileOpenings(kind, opening).count > 0;
 }
 
 constexpr bool isMatchPaths(TilePath a, TilePath b) {
-    return (a == PathDown && b == PathUp) || (a == PathUp && b == PathDown) ||
-           (a == PathRight && b == PathLeft) || (a == PathLeft && b == PathRight);
-}
-
-// Cell (i, j): i the column from the left, j the row from the top, both 0..3.
-constexpr bool pathNeighbour(int i, int j, TilePath dir, int& ni, int& nj) {
-    ni = i;
-    nj = j;
-    switch (dir) {
-    case PathUp:
-        nj = j - 1;
-        break;
-    case PathDown:
-        nj = j + 1;
-        break;
-    case PathLeft:
-        ni = i - 1;
-        break;
-    case PathRight:
-        ni = i + 1;
-        break;
-    }
-    return ni >= 0 && ni <= 3 && nj >= 0 && nj <= 3;
+    return a == oppositePath(b);
 }
 
 // What the walk does on entering a tile travelling in `dir`: the entry is an opening facing
@@ -126,44 +76,42 @@ constexpr TrackStep trackStep(const TileOpenings& o, TilePath dir) {
     return s;
 }
 
-// The board takes the last start and the last goal it meets while laying out the cells
-// column by column; -1 when there is none.
-inline int findLastKind(const tw::core::Board& board, int kind) {
-    int found = -1;
-    for (int cell = 0; cell < tw::core::kCellCount; ++cell)
-        if (board.cells[cell].kind == kind) found = cell;
-    return found;
+// The start and goal tiles of a board. A playable level has exactly one of each; the board
+// takes the last of each it meets laying out the cells column by column.
+struct TrackEnds {
+    int starts = 0, goals = 0;
+    int start = kNoCell, goal = kNoCell;
+    bool playable() const { return starts == 1 && goals == 1; }
+};
+
+constexpr TrackEnds trackEnds(const Board& board) {
+    TrackEnds ends;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        if (board.cells[cell].kind == TileStart) {
+            ++ends.starts;
+            ends.start = cell;
+        } else if (board.cells[cell].kind == TileGoal) {
+            ++ends.goals;
+            ends.goal = cell;
+        }
+    }
+    return ends;
 }
 
-// The path check: appends the visited cells (i * 4 + j) to route in travel order, including
-// the tile where the walk fails, and returns true when the goal tile is reached. A board
-// without a start or goal, or a start without an opening, is never complete.
-inline bool walkTrack(const tw::core::Board& board, std::vector<int>* route) {
-    const int start = findLastKind(board, TileStart);
-    const int goal = findLastKind(board, TileGoal);
-    if (start < 0 || goal < 0) return false;
-    int ci = start / 4, cj = start % 4;
-    const TileOpenings so = tileOpenings(board.at(ci, cj).kind, board.at(ci, cj).opening);
-    if (route) route->push_back(start);
-    if (so.count == 0) return false;
-    TilePath dir = so.p[0];
-    // A track without branches visits each cell at most once; the bound keeps boards with
-    // stray start pieces from looping.
-    for (int steps = 0; steps < 16; ++steps) {
-        int ni, nj;
-        if (!pathNeighbour(ci, cj, dir, ni, nj)) return false;
-        const tw::core::Cell& next = board.at(ni, nj);
-        if (next.kind == TileNone) return false;
-        const TileOpenings o = tileOpenings(next.kind, next.opening);
-        if (o.count == 0) return false;
-        const TrackStep s = trackStep(o, dir);
-        if (route) route->push_back(ni * 4 + nj);
-        if (!s.hasEntry) return false;
-        if (ni * 4 + nj == goal) return true;
-        if (!s.hasExit) return false;
-        dir = s.exit;
-        ci = ni;
-        cj = nj;
-    }
-    return false;
-}
+// One tile of a walk: its cell, the edge the track came in by and the edge it leaves by. The
+// start has no way in (entry is its opening too); the goal no way out (exit is its entry).
+struct WalkStep {
+    int cell = kNoCell;
+    TilePath entry = PathUp;
+    TilePath exit = PathUp;
+    bool operator==(const WalkStep&) const = default;
+};
+
+// The path check: appends the tiles walked from the start in travel order, including the
+// tile where the walk fails, and returns true when the goal tile is reached. A board without
+// a start or goal, or a start without an opening, is never complete.
+bool walkSteps(const Board& board, std::vector<WalkStep>* steps);
+// The same walk, giving only the cells.
+bool walkTrack(const Board& board, std::vector<int>* route);
+
+} // namespace tw::core

@@ -101,7 +101,6 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     void dropLessonHand();
     void placeLessonLine();
     void noteLessonFinished();
-    void moveCursor(int di, int dj);
     void placeCursorMark();
     void resetCursor();
     // The board's background and grid sized and placed for the window (WindowFit fitBoard).

@@ -8,8 +8,6 @@
 #include "game/screens/FocusRing.h"
 #include "game/screens/GameLayer.h"
 
-#include <algorithm>
-
 using namespace tw;
 
 namespace {
@@ -20,16 +18,16 @@ constexpr float kCursorCorner = 18.0f;
 const Color3B kCursorColor{255, 214, 90};
 const Color3B kPickedColor{120, 240, 140};
 
-EnumDirection arrowDirection(KeyCode code) {
+tw::core::EnumDirection arrowDirection(KeyCode code) {
     switch (code) {
     case KeyCode::Left:
-        return DirLeft;
+        return tw::core::DirLeft;
     case KeyCode::Right:
-        return DirRight;
+        return tw::core::DirRight;
     case KeyCode::Up:
-        return DirUp;
+        return tw::core::DirUp;
     default:
-        return DirDown;
+        return tw::core::DirDown;
     }
 }
 
@@ -69,11 +67,6 @@ void GameLayer::placeCursorMark() {
     cursorMark->setColor(tilePicked ? kPickedColor : kCursorColor);
 }
 
-void GameLayer::moveCursor(int di, int dj) {
-    cursorI = std::clamp(cursorI + di, 0, 3);
-    cursorJ = std::clamp(cursorJ + dj, 0, 3);
-}
-
 bool GameLayer::onKey(const KeyPress& press) {
     if (!active) return false;
     const KeyCode code = press.code;
@@ -108,23 +101,16 @@ bool GameLayer::onKey(const KeyPress& press) {
         const TileSprite* t = tileMatrix->getTile(cursorI, cursorJ);
         tilePicked = !tilePicked && t && !t->isTileFix();
     } else if (isArrow(code)) {
-        const EnumDirection d = arrowDirection(code);
-        if (tilePicked) {
-            // The picked tile tries the way the arrow points; a refused slide keeps it picked.
-            int ti, tj;
-            if (tw::core::stepCell(cursorI, cursorJ, d, ti, tj) &&
-                tileMatrix->slideTile(cursorI, cursorJ, d)) {
-                cursorI = ti;
-                cursorJ = tj;
-                tilePicked = false;
-            }
-        } else {
-            moveCursor(d == DirLeft    ? -1
-                       : d == DirRight ? 1
-                                       : 0,
-                       d == DirUp     ? -1
-                       : d == DirDown ? 1
-                                      : 0);
+        const tw::core::EnumDirection d = arrowDirection(code);
+        // The cursor stops at the edge; a picked tile tries the way the arrow points, and a
+        // refused slide keeps it picked.
+        const int next = tw::core::step(tw::core::cellNumber(cursorI, cursorJ), d);
+        const bool moves = next != tw::core::kNoCell &&
+                           (!tilePicked || tileMatrix->slideTile(cursorI, cursorJ, d));
+        if (moves) {
+            cursorI = tw::core::cellColumn(next);
+            cursorJ = tw::core::cellRow(next);
+            tilePicked = false;
         }
     } else {
         return false;

@@ -52,7 +52,7 @@ void GameLayer::showLesson(int id) {
     const auto first = tw::core::firstShortestSlide(tileMatrix->getBoard(), depth);
     if (!first) return;
     const int from = tw::core::cellNumber(first->x, first->y);
-    const int to = tw::core::slideTarget(from, EnumDirection(first->dir));
+    const int to = tw::core::step(from, tw::core::EnumDirection(first->dir));
     TileSprite* tile = tileMatrix->getTile(first->x, first->y);
     if (!tile) return;
     lessonHand = LessonHand::create(

@@ -107,6 +107,68 @@ TEST(LevelReader, SlidesAreReadOnlyWhenAsked) {
     EXPECT_EQ(loose.levels[0].problem, "move 0: missing \"d\"");
 }
 
+// A cell or route step with codes the openings table does not name is still a tile the game
+// draws (a plain blank, a plain guide picture): it loads as written.
+TEST(LevelReader, CodesOutsideTheTablesLoadAsWritten) {
+    struct Case {
+        const char* name;
+        std::string cellText;
+        tw::core::Cell cell;
+    };
+    const Case cases[] = {
+        {"kind 6", cell("6", "0"), {6, 0, false}},
+        {"kind 99", cell("99", "0"), {99, 0, false}},
+        {"negative kind", cell("-3", "2"), {-3, 2, false}},
+        {"straight code 2", cell("4", "2"), {4, 2, false}},
+        {"straight code 3", cell("4", "3"), {4, 3, false}},
+        {"curve code -7", cell("5", "-7"), {5, -7, false}},
+        {"straight code 1000000", cell("4", "1000000"), {4, 1000000, false}},
+        {"fixed kind 7", "{\"t\":7,\"a\":1,\"isFix\":true,\"isPathCell\":true}", {7, 1, true}},
+    };
+    for (const Case& c : cases) {
+        const auto read = readLevels("[" + level(c.cellText) + "]");
+        ASSERT_EQ(read.levels.size(), 1u) << c.name;
+        ASSERT_TRUE(read.levels[0].playable()) << c.name << ": " << read.levels[0].problem;
+        EXPECT_EQ(read.levels[0].record.board.cells[1], c.cell) << c.name;
+    }
+    // A start whose code the table does not list is still the level's one start.
+    const std::string startCode4 = level(cell(), "[]");
+    std::string odd = startCode4;
+    odd.replace(odd.find(cell("2", "1")), cell("2", "1").size(), cell("2", "4"));
+    const auto start = readLevels("[" + odd + "]");
+    ASSERT_TRUE(start.levels[0].playable()) << start.levels[0].problem;
+    EXPECT_EQ(start.levels[0].record.board.cells[0], (tw::core::Cell{2, 4, false}));
+
+    const auto route = readLevels("[" +
+                                  level(cell(), "[]",
+                                        "[{\"x\":0,\"y\":0,\"t\":4,\"a\":2},"
+                                        "{\"x\":3,\"y\":3,\"t\":6,\"a\":-1}]") +
+                                  "]");
+    ASSERT_TRUE(route.levels[0].playable()) << route.levels[0].problem;
+    EXPECT_EQ(route.levels[0].record.route,
+              (std::vector<tw::core::RouteStep>{{0, 0, 4, 2}, {3, 3, 6, -1}}));
+    // What cannot be placed on the board still refuses the level.
+    const auto off =
+        readLevels("[" + level(cell(), "[]", "[{\"x\":4,\"y\":0,\"t\":4,\"a\":0}]") + "]");
+    EXPECT_EQ(off.levels[0].problem, "path step 0: cell (4,0) is off the board");
+}
+
+TEST(LevelReader, AByteOrderMarkBeforeTheRootIsPassedOver) {
+    const std::string text = "[" + level() + "]";
+    const auto read = readLevels("\xEF\xBB\xBF" + text);
+    ASSERT_EQ(read.fault, LevelFileFault::None) << tw::core::describeFault(read);
+    ASSERT_EQ(read.levels.size(), 1u);
+    EXPECT_TRUE(read.levels[0].playable());
+    EXPECT_EQ(read.levels[0].record.board, readLevels(text).levels[0].record.board);
+    // Only at the very start, and a fault after it is still found where it is in the file.
+    const auto late = readLevels(" \xEF\xBB\xBF" + text);
+    EXPECT_EQ(late.fault, LevelFileFault::Syntax);
+    const auto broken = readLevels("\xEF\xBB\xBF[\n,]");
+    ASSERT_EQ(broken.fault, LevelFileFault::Syntax);
+    EXPECT_EQ(broken.faultOffset, 5u);
+    EXPECT_EQ(broken.faultLine, 2u);
+}
+
 TEST(LevelReader, FaultsOfTheWholeFileLoadNothing) {
     struct Case {
         std::string text;
@@ -162,6 +224,14 @@ TEST_F(LevelFileOnDisk, ASyntaxFaultSaysWhereInTheFileAsWritten) {
     ASSERT_EQ(read.fault, LevelFileFault::Syntax);
     EXPECT_EQ(read.faultOffset, text.find(",,") + 1);
     EXPECT_EQ(read.faultLine, 2u);
+}
+
+TEST_F(LevelFileOnDisk, AFileSavedWithAByteOrderMarkIsRead) {
+    std::ofstream(dir + "/lv.json") << "\xEF\xBB\xBF[" << level() << "," << level() << "]";
+    const auto read = tw::core::readLevelFile(dir + "/lv.json");
+    ASSERT_EQ(read.fault, LevelFileFault::None) << tw::core::describeFault(read);
+    ASSERT_EQ(read.levels.size(), 2u);
+    EXPECT_TRUE(read.levels[1].playable());
 }
 
 TEST_F(LevelFileOnDisk, ReadsTheFileOrSaysWhyNot) {

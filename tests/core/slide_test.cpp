@@ -93,9 +93,9 @@ TEST(MoveHistory, UndoRedoAndANewMoveAfterUndo) {
     EXPECT_FALSE(h.canUndo());
     EXPECT_FALSE(h.canRedo());
     EXPECT_EQ(h.lastApplied(), -1);
-    h.push(b);
-    h.push(c);
-    h.push(d);
+    h.push({0, DirRight}, b);
+    h.push({cellNumber(1, 0), DirDown}, c);
+    h.push({cellNumber(1, 1), DirRight}, d);
     EXPECT_EQ(h.moveCount(), 3);
     EXPECT_EQ(h.lastApplied(), 2);
     EXPECT_EQ(h.undo(), c);
@@ -104,8 +104,11 @@ TEST(MoveHistory, UndoRedoAndANewMoveAfterUndo) {
     EXPECT_EQ(h.redo(), c);
     // A new arrangement after undo forgets the undone one.
     const Board e = *slide(c, cellNumber(1, 1), DirLeft);
-    h.push(e);
+    h.push({cellNumber(1, 1), DirLeft}, e);
     EXPECT_EQ(h.moveCount(), 3);
+    // The slides stay beside the arrangements they lead to.
+    EXPECT_EQ(h.slideAt(1), (Slide{cellNumber(1, 0), DirDown}));
+    EXPECT_EQ(h.slideAt(2), (Slide{cellNumber(1, 1), DirLeft}));
     EXPECT_FALSE(h.canRedo());
     EXPECT_EQ(h.current(), e);
     // Walking past either end stays put.

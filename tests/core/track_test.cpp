@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+using namespace tw::core;
+
 namespace {
 
 struct WalkCase {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 using namespace tw;
+using namespace tw::core;
 using boardtest::Rows;
 using boardtest::slide;
 using boardtest::Stage;

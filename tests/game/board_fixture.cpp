@@ -13,6 +13,7 @@
 #include <sstream>
 
 using namespace tw;
+using namespace tw::core;
 
 namespace boardtest {
 

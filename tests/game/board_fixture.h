@@ -39,7 +39,7 @@ tw::Vec2 cellCentre(const TileMatrix* board, int i, int j);
 tw::Vec2 drag(TileMatrix* board, tw::Vec2 from, const std::vector<tw::Vec2>& steps,
               bool lift = true);
 // A committed slide of the tile in (i, j): 41 points in one move toward direction d.
-void slide(TileMatrix* board, int i, int j, EnumDirection d);
+void slide(TileMatrix* board, int i, int j, tw::core::EnumDirection d);
 
 class Stage : public ::testing::Test {
   protected:

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 
 using namespace tw;
+using enum tw::core::EnumDirection;
 using boardtest::Rows;
 using boardtest::slide;
 using boardtest::Stage;

@@ -3,6 +3,7 @@
 #include "board_fixture.h"
 
 using namespace tw;
+using namespace tw::core;
 using boardtest::Rows;
 using boardtest::Stage;
 

@@ -4,6 +4,7 @@
 #include <set>
 
 using namespace tw;
+using namespace tw::core;
 using boardtest::cellCentre;
 using boardtest::Rows;
 using boardtest::Stage;

@@ -2,6 +2,7 @@
 #include "board_fixture.h"
 
 using namespace tw;
+using namespace tw::core;
 using boardtest::cellCentre;
 using boardtest::drag;
 using boardtest::Rows;

@@ -4,6 +4,7 @@
 #include "engine/scene/ParticleSystem.h"
 
 using namespace tw;
+using namespace tw::core;
 using boardtest::Stage;
 
 namespace {

@@ -14,6 +14,7 @@
 #include <sstream>
 
 using namespace tw;
+using namespace tw::core;
 using boardtest::Rows;
 using boardtest::Stage;
 

@@ -109,9 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLevel{"fewer_cells.json", "column 3 of \"data\" does not hold 4 cells"},
         BrokenLevel{"five_by_five.json", "column 0 of \"data\" does not hold 4 cells"},
         BrokenLevel{"five_columns.json", "\"data\" does not hold 4 columns"},
-        BrokenLevel{"unknown_kind.json", "cell (1,0) has an invalid tile code t=99 a=0"},
-        BrokenLevel{"negative_opening.json", "cell (2,0) has an invalid tile code t=5 a=-7"},
-        BrokenLevel{"huge_opening.json", "cell (1,3) has an invalid tile code t=4 a=1000000"},
         BrokenLevel{"route_off_board.json", "path step 1: cell (7,1) is off the board"},
         BrokenLevel{"missing_member.json", "\"path\""},
         BrokenLevel{"missing_cell_member.json", "\"isPathCell\""},
@@ -123,6 +120,50 @@ INSTANTIATE_TEST_SUITE_P(
         const std::string file = info.param.file;
         return file.substr(0, file.find('.'));
     });
+
+// Codes the openings table does not name are drawn as plain blanks: such a level is played,
+// with its codes as written.
+struct OddCodes {
+    const char* file;
+    int cell; // cell number in the file's order
+    dataConfig expected;
+};
+
+class OddCodesLevels : public LevelStore, public ::testing::WithParamInterface<OddCodes> {};
+
+TEST_P(OddCodesLevels, LoadAsWritten) {
+    LogCapture log;
+    store()->parseJsonText(readFixture(GetParam().file));
+    ASSERT_EQ(size(), 3u);
+    const TileData* second = store()->getLevel(2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+    const dataConfig got = second->getLevelData()[size_t(GetParam().cell)];
+    const dataConfig& want = GetParam().expected;
+    EXPECT_EQ(got.t, want.t);
+    EXPECT_EQ(got.a, want.a);
+    EXPECT_EQ(got.isFix, want.isFix);
+    EXPECT_EQ(got.isPathCell, want.isPathCell);
+    EXPECT_EQ(store()->getTargetVec()[1], 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelFile, OddCodesLevels,
+    ::testing::Values(OddCodes{"unknown_kind.json", 4, {99, 0, false, true}},
+                      OddCodes{"negative_opening.json", 8, {5, -7, false, true}},
+                      OddCodes{"huge_opening.json", 7, {4, 1000000, false, false}}),
+    [](const ::testing::TestParamInfo<OddCodes>& info) {
+        const std::string file = info.param.file;
+        return file.substr(0, file.find('.'));
+    });
+
+TEST_F(LevelStore, AByteOrderMarkBeforeTheFileIsPassedOver) {
+    LogCapture log;
+    store()->parseJsonText("\xEF\xBB\xBF" + readFixture("good.json"));
+    EXPECT_EQ(size(), 3u);
+    EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+    EXPECT_EQ(store()->getTargetVec(), (std::vector<int>{3, 0, 7}));
+}
 
 // A million broken records must not print a million lines: the first few are named, the
 // rest counted once, and every one keeps its slot.

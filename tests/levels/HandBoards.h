@@ -9,14 +9,14 @@
 inline lv::Level pocketBoard() {
     lv::Level lv;
     for (lv::Cell& c : lv.cells)
-        c = {TileBlank, 0, true};
-    lv.cells[0] = {TileStart, 0, true};
-    lv.cells[8] = {TileGoal, 2, true};
-    lv.cells[4] = {};                       // (1,0)
-    lv.cells[5] = {TileStraight, 1, false}; // (1,1) vertical, in the way
-    lv.cells[9] = {};                       // (2,1) the pocket
-    lv.cells[6] = {TileStraight, 0, false}; // (1,2) the piece the track needs
-    lv.cells[7] = {};                       // (1,3)
-    lv.cells[15] = {TileCurve, 2, true};    // (3,3)
+        c = {lv::TileBlank, 0, true};
+    lv.cells[0] = {lv::TileStart, 0, true};
+    lv.cells[8] = {lv::TileGoal, 2, true};
+    lv.cells[4] = {};                           // (1,0)
+    lv.cells[5] = {lv::TileStraight, 1, false}; // (1,1) vertical, in the way
+    lv.cells[9] = {};                           // (2,1) the pocket
+    lv.cells[6] = {lv::TileStraight, 0, false}; // (1,2) the piece the track needs
+    lv.cells[7] = {};                           // (1,3)
+    lv.cells[15] = {lv::TileCurve, 2, true};    // (3,3)
     return lv;
 }

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+using namespace tw::core;
+
 namespace {
 
 std::vector<std::string> lines(const std::string& text) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+using namespace tw::core;
+
 namespace {
 
 std::string cell(int t, int a, const char* fix = "false", const char* path = "false") {
@@ -65,8 +67,6 @@ TEST(LevelFile, MalformedInputIsReportedNotGuessed) {
         {"empty column", replaced("\"data\":[[", "\"data\":[[]],\"x\":[["), 1,
          "column 0 of \"data\" does not hold 4 cells"},
         {"five columns", replaced("]],\"path\"", "],[]],\"path\""), 1, "4 columns"},
-        {"unknown kind", replaced("\"t\":1,\"a\":5", "\"t\":99,\"a\":5"), 1,
-         "invalid tile code t=99"},
         {"moves that are not slides", replaced("[{\"x\":1,\"y\":2,\"d\":3}]", "[5]"), 1,
          "move 0: not an object"},
         {"level not an object", "[" + level + ",3]", 1, "not an object"},

@@ -11,6 +11,8 @@
 #include <map>
 #include <utility>
 
+using namespace tw::core;
+
 namespace {
 
 uint64_t packCore(const tw::core::Board& b) {

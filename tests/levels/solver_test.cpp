@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+using namespace tw::core;
+
 namespace {
 
 using lv::Slide;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace tw::core;
+
 namespace {
 
 TEST(Stats, FiguresOfAHandBoard) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace tw::core;
+
 namespace {
 
 // The solver's packed check must agree with the walk on every board, not only on solved ones.

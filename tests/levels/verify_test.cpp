@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <string>
 
+using namespace tw::core;
+
 namespace {
 
 TEST(Verify, ShippedLevelFileIsSound) {

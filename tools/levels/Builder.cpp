@@ -43,10 +43,9 @@ bool buildTrack(int length, Rng& rng, Level& lv, std::vector<int>& route) {
     const int start = static_cast<int>(rng.below(16));
     TilePath dirs[4] = {PathUp, PathDown, PathLeft, PathRight};
     rng.shuffle(dirs, 4);
-    int ni, nj;
     TilePath dir = dirs[0];
     for (TilePath d : dirs)
-        if (pathNeighbour(start / 4, start % 4, d, ni, nj)) {
+        if (tw::core::step(start, d) != tw::core::kNoCell) {
             dir = d;
             break;
         }
@@ -54,8 +53,8 @@ bool buildTrack(int length, Rng& rng, Level& lv, std::vector<int>& route) {
     route.push_back(start);
     int cur = start;
     for (int k = 0; k <= length; ++k) {
-        if (!pathNeighbour(cur / 4, cur % 4, dir, ni, nj)) return false;
-        const int next = ni * 4 + nj;
+        const int next = tw::core::step(cur, dir);
+        if (next == tw::core::kNoCell) return false;
         if (lv.cells[next].t != TileNone) return false;
         route.push_back(next);
         if (k == length) {
@@ -65,9 +64,9 @@ bool buildTrack(int length, Rng& rng, Level& lv, std::vector<int>& route) {
         TilePath outs[3];
         int n = 0;
         for (TilePath d : {PathUp, PathDown, PathLeft, PathRight}) {
-            int ai, aj;
-            if (d == oppositePath(dir) || !pathNeighbour(ni, nj, d, ai, aj)) continue;
-            if (lv.cells[ai * 4 + aj].t != TileNone || ai * 4 + aj == start) continue;
+            const int beyond = tw::core::step(next, d);
+            if (d == oppositePath(dir) || beyond == tw::core::kNoCell) continue;
+            if (lv.cells[beyond].t != TileNone || beyond == start) continue;
             outs[n++] = d;
         }
         if (n == 0) return false;

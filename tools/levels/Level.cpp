@@ -50,7 +50,7 @@ bool applyMove(std::array<Cell, 16>& cells, const Move& m, std::string* why) {
         return false;
     }
     // The record moves whole: the tools keep isPathCell with the tile.
-    const int to = core::slideTarget(from, EnumDirection(m.d));
+    const int to = core::step(from, EnumDirection(m.d));
     cells[to] = cells[from];
     cells[from] = Cell{};
     return true;
@@ -126,7 +126,7 @@ bool fillRoute(Level& lv) {
     for (const Move& m : lv.moves) {
         const int from = m.x * 4 + m.y;
         if (!applyMove(cells, m)) return false;
-        const int to = tw::core::slideTarget(from, EnumDirection(m.d));
+        const int to = tw::core::step(from, EnumDirection(m.d));
         origin[to] = origin[from];
         origin[from] = -1;
     }

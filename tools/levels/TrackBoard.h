@@ -11,6 +11,20 @@
 
 namespace lv {
 
+// The game's track vocabulary, as the tools speak it.
+using tw::core::EnumDirection;
+using tw::core::TileKind;
+using tw::core::TileOpenings;
+using tw::core::TilePath;
+using tw::core::TrackStep;
+using enum tw::core::EnumDirection;
+using enum tw::core::TileKind;
+using enum tw::core::TilePath;
+using tw::core::oppositePath;
+using tw::core::tileOpenings;
+using tw::core::trackStep;
+using tw::core::walkTrack;
+
 // Behaviour classes, one nibble each: every tile code the game can meet falls in one of them.
 enum TileClass : int {
     ClassEmpty = 0,
@@ -22,25 +36,19 @@ enum TileClass : int {
 };
 
 constexpr int tileClass(int t, int a) {
+    if (t == TileNone) return ClassEmpty;
+    // Codes the openings table does not name behave as blanks; the rest count up by code.
+    if (tw::core::tileOpenings(t, a).count == 0) return ClassBlank;
     switch (t) {
-    case TileNone:
-        return ClassEmpty;
     case TileStart:
-        if (a >= 0 && a <= 3) return ClassStart0 + a;
-        break;
+        return ClassStart0 + a;
     case TileGoal:
-        if (a >= 0 && a <= 3) return ClassGoal0 + a;
-        break;
+        return ClassGoal0 + a;
     case TileStraight:
-        if (a >= 0 && a <= 1) return ClassStraight0 + a;
-        break;
-    case TileCurve:
-        if (a >= 0 && a <= 3) return ClassCurve0 + a;
-        break;
+        return ClassStraight0 + a;
     default:
-        break;
+        return ClassCurve0 + a;
     }
-    return ClassBlank;
 }
 
 // Tile codes that behave as the class (blank 1/0 for the blank class).
@@ -101,10 +109,7 @@ constexpr NeighbourTable makeNeighbourTable() {
     NeighbourTable n{};
     for (int c = 0; c < 16; ++c)
         for (int d = 0; d < 4; ++d) {
-            int ni = 0, nj = 0;
-            n[c][d] = pathNeighbour(c / 4, c % 4, static_cast<TilePath>(d), ni, nj)
-                          ? static_cast<int8_t>(ni * 4 + nj)
-                          : int8_t(-1);
+            n[c][d] = static_cast<int8_t>(tw::core::step(c, static_cast<TilePath>(d)));
         }
     return n;
 }

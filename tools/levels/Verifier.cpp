@@ -14,39 +14,29 @@ namespace lv {
 
 namespace {
 
+// The codes the openings table names; an empty cell carries nothing at all.
 bool validCodes(const Cell& c) {
-    switch (c.t) {
-    case TileNone:
-        return c.a == 0 && !c.isFix && !c.isPathCell;
-    case TileBlank:
-        return c.a == 0 || c.a == 1;
-    case TileStart:
-    case TileGoal:
-    case TileCurve:
-        return c.a >= 0 && c.a <= 3;
-    case TileStraight:
-        return c.a == 0 || c.a == 1;
-    default:
-        return false;
-    }
+    if (c.t == TileNone) return c.a == 0 && !c.isFix && !c.isPathCell;
+    return tw::core::knownTile(c.t, c.a);
 }
 
 void checkStructure(const Level& lv, std::vector<std::string>& out) {
-    int starts = 0, goals = 0, pieces = 0, empties = 0;
+    int pieces = 0, empties = 0;
     for (int c = 0; c < 16; ++c) {
         const Cell& cell = lv.cells[c];
         if (!validCodes(cell))
             out.push_back("cell (" + std::to_string(c / 4) + "," + std::to_string(c % 4) +
                           ") has an invalid tile code t=" + std::to_string(cell.t) +
                           " a=" + std::to_string(cell.a));
-        starts += cell.t == TileStart;
-        goals += cell.t == TileGoal;
         pieces += cell.t == TileStraight || cell.t == TileCurve;
         empties += cell.t == TileNone;
         if (cell.t == TileStart && !cell.isFix) out.push_back("the start tile is not fixed");
     }
-    if (starts != 1) out.push_back("needs exactly one start tile, has " + std::to_string(starts));
-    if (goals != 1) out.push_back("needs exactly one goal tile, has " + std::to_string(goals));
+    const tw::core::TrackEnds ends = tw::core::trackEnds(toBoard(lv.cells));
+    if (ends.starts != 1)
+        out.push_back("needs exactly one start tile, has " + std::to_string(ends.starts));
+    if (ends.goals != 1)
+        out.push_back("needs exactly one goal tile, has " + std::to_string(ends.goals));
     if (pieces < 3)
         out.push_back("needs at least three straight or curve tiles for the stars, has " +
                       std::to_string(pieces));
