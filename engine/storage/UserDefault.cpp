@@ -3,6 +3,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/storage/KvStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -13,8 +14,10 @@
 namespace tw {
 
 // Reading a key written with another type:
-// - as an integer: text holding a whole decimal integer in int range is converted ("42"),
-//   a real is truncated when it fits; anything else gives the default;
+// - as an integer: text holding a whole decimal integer is converted ("42"), a finite real is
+//   truncated; a number beyond the range asked for (int, or 64 bits) is brought to its nearest
+//   end, never to the default, so a balance saved by a wider build or edited by hand still
+//   reads as large as it can; anything else gives the default;
 // - as a bool: a non-zero integer or real is true, zero false; the texts "true"/"1" and
 //   "false"/"0" too; anything else gives the default;
 // - as text: an integer gives its decimal digits, a real "%g"; anything else the default.
@@ -23,29 +26,36 @@ namespace {
 
 UserDefault* g_instance = nullptr;
 std::unique_ptr<KvStore> g_store;
+std::unique_ptr<KvStore> g_given; // a store handed in by useStore(), taken at the next open
 
-bool parseInt(const std::string& text, int& out) {
+// A whole decimal number, optional sign; one beyond 64 bits saturates (strtoll says ERANGE).
+bool parseWide(const std::string& text, long long& out) {
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
-    out = int(v);
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || end == text.c_str() || (errno != 0 && errno != ERANGE)) return false;
+    out = v;
     return true;
 }
 
-bool toInt(const KvStore::Value& v, int& out) {
+bool toWide(const KvStore::Value& v, long long& out) {
     switch (v.kind) {
     case KvStore::Value::Kind::Integer:
-        if (v.integer < INT_MIN || v.integer > INT_MAX) return false;
-        out = int(v.integer);
+        out = v.integer;
         return true;
     case KvStore::Value::Kind::Real:
-        if (!std::isfinite(v.real) || v.real < INT_MIN || v.real > INT_MAX) return false;
-        out = int(v.real);
+        if (!std::isfinite(v.real)) return false;
+        // Beyond +-2^63 a double cannot be converted: it saturates first.
+        if (v.real >= 9223372036854775807.0)
+            out = LLONG_MAX;
+        else if (v.real <= -9223372036854775808.0)
+            out = LLONG_MIN;
+        else
+            out = static_cast<long long>(v.real);
         return true;
     case KvStore::Value::Kind::Text:
-        return parseInt(v.text, out);
+        return parseWide(v.text, out);
     default:
         return false;
     }
@@ -55,10 +65,15 @@ bool toInt(const KvStore::Value& v, int& out) {
 
 UserDefault* UserDefault::getInstance() {
     if (!g_instance) {
-        g_store = openPlatformKvStore(getStorePath());
+        g_store = g_given ? std::move(g_given) : openPlatformKvStore(getStorePath());
         g_instance = new UserDefault();
     }
     return g_instance;
+}
+
+void UserDefault::useStore(std::unique_ptr<KvStore> store) {
+    destroyInstance();
+    g_given = std::move(store);
 }
 
 void UserDefault::destroyInstance() {
@@ -101,9 +116,13 @@ bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
 }
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
+    return int(std::clamp<long long>(getInteger64ForKey(key, defaultValue), INT_MIN, INT_MAX));
+}
+
+long long UserDefault::getInteger64ForKey(const char* key, long long defaultValue) {
     if (!key || !g_store) return defaultValue;
-    int out;
-    return toInt(g_store->get(key), out) ? out : defaultValue;
+    long long out;
+    return toWide(g_store->get(key), out) ? out : defaultValue;
 }
 
 std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {

@@ -29,21 +29,19 @@ bool getBool(const char* key, bool fallback) {
 void setBool(const char* key, bool value) {
     store()->setBoolForKey(key, value);
 }
-int getInt(const char* key, int fallback) {
-    return store()->getIntegerForKey(key, fallback);
-}
 void setInt(const char* key, int value) {
     store()->setIntegerForKey(key, value);
 }
 
-// A damaged or hand-edited save can hold any number; the screens show what is read, so a
-// value outside what the game can produce is brought into range, with one line per key and
-// value (a few dozen keys at most, so a save damaged throughout does not flood the log).
+// A damaged or hand-edited save can hold any number, wider than an int too; the screens show
+// what is read, so a value outside what the game can produce is brought into range, with one
+// line per key and value (a few dozen keys at most, so a save damaged throughout does not
+// flood the log).
 int getIntIn(const char* key, int fallback, int low, int high) {
     constexpr size_t kMaxReported = 32;
-    const int value = getInt(key, fallback);
-    const int kept = std::clamp(value, low, high);
-    static std::map<std::string, int> reported;
+    const long long value = store()->getInteger64ForKey(key, fallback);
+    const int kept = int(std::clamp<long long>(value, low, high));
+    static std::map<std::string, long long> reported;
     if (kept == value) return kept;
     auto it = reported.find(key);
     if (it != reported.end() ? it->second == value : reported.size() > kMaxReported) return kept;
@@ -51,9 +49,13 @@ int getIntIn(const char* key, int fallback, int low, int high) {
     if (reported.size() > kMaxReported)
         tw::log("XRDataUser: more saved values out of range; not listed further");
     else
-        tw::log("XRDataUser: saved %s = %d is outside %d..%d, using %d", key, value, low, high,
+        tw::log("XRDataUser: saved %s = %lld is outside %d..%d, using %d", key, value, low, high,
                 kept);
     return kept;
+}
+
+int getInt(const char* key, int fallback) {
+    return getIntIn(key, fallback, INT_MIN, INT_MAX);
 }
 
 int saturatingAdd(int a, int b) {

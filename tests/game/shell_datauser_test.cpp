@@ -3,6 +3,9 @@
 #include "game/services/XRDataUser.h"
 #include "shell_support.h"
 
+#include <sqlite3.h>
+
+#include <climits>
 #include <functional>
 
 namespace {
@@ -195,6 +198,63 @@ TEST_F(SavedData, OutOfRangeValuesAreReadInRangeWithOneLinePerKey) {
     EXPECT_EQ(XRDataUser::getUnlockNum(3), 80);
     EXPECT_EQ(XRDataUser::getStarNum(0, 9), 3);
     EXPECT_EQ(log.lines.size(), before);
+}
+
+// Stores a number as another program (or a wider build) could: any 64-bit integer.
+void storeWide(const char* key, long long value) {
+    store(); // the store file exists from here on
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(tw::UserDefault::getStorePath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1,
+                                 &stmt, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(stmt, 1, key, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(stmt, 2, value);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+long long storedWide(const char* key) {
+    return store()->getInteger64ForKey(key, -1);
+}
+
+// Numbers beyond an int are clamped like any other out-of-range value (to the int range, then
+// to the value's own), never read as the default; one line each, the stored value left as is.
+TEST_F(SavedData, NumbersBeyondAnIntAreClampedWithOneLine) {
+    struct Case {
+        const char* key;
+        long long stored;
+        bool asText; // a number saved as text converts the same way
+        std::function<int()> get;
+        int shown;
+    };
+    const auto rubies = XRDataUser::getRubiesNum;
+    const auto stars = [] { return XRDataUser::getStarNum(1, 2); };
+    const auto count = XRDataUser::getGameCount;
+    const Case cases[] = {
+        {"user_data_rubies", 99999999999LL, false, rubies, INT_MAX},
+        {"user_data_rubies", 2147483648LL, false, rubies, INT_MAX},
+        {"user_data_rubies", -2147483649LL, false, rubies, 0},
+        {"user_data_rubies", 12345678901234LL, true, rubies, INT_MAX},
+        {"user_data_level_stars_1_2", 4294967299LL, false, stars, 3},
+        {"user_data_level_stars_1_2", -4294967299LL, true, stars, 0},
+        {"user_data_game_count", LLONG_MIN, false, count, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.key) + " = " + std::to_string(c.stored);
+        if (c.asText)
+            store()->setStringForKey(c.key, std::to_string(c.stored));
+        else
+            storeWide(c.key, c.stored);
+        shelltest::LogCapture log;
+        EXPECT_EQ(c.get(), c.shown) << what;
+        EXPECT_EQ(c.get(), c.shown) << what;
+        ASSERT_EQ(log.lines.size(), 1u) << what;
+        EXPECT_NE(log.lines[0].find(what + " is outside"), std::string::npos) << log.lines[0];
+        EXPECT_EQ(storedWide(c.key), c.stored) << what;
+    }
 }
 
 TEST_F(SavedData, ValuesSurviveARestart) {

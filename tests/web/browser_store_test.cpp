@@ -3,9 +3,11 @@
 // store on the same storage; what it reads must always be a whole completion.
 #include "engine/base/Log.h"
 #include "engine/platform/web/BrowserKvStore.h"
+#include "engine/storage/UserDefault.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -217,6 +219,31 @@ TEST(BrowserStore, WithoutStorageValuesLastTheSession) {
     store.setInteger("user_data_rubies", 23);
     EXPECT_EQ(integer(store, "user_data_rubies"), 23);
     EXPECT_EQ(notices.shown.size(), 1u);
+}
+
+// Numbers another build or a hand edit left beyond an int read as the nearest int through the
+// game's reader, not as the default.
+TEST(BrowserStore, NumbersBeyondAnIntReadAsTheNearestInt) {
+    struct Case {
+        const char* stored;
+        long long wide;
+        int asInt;
+    };
+    const Case cases[] = {
+        {"i:99999999999", 99999999999LL, INT_MAX}, {"i:2147483648", 2147483648LL, INT_MAX},
+        {"i:-2147483649", -2147483649LL, INT_MIN}, {"i:4294967299", 4294967299LL, INT_MAX},
+        {"t:99999999999", 99999999999LL, INT_MAX}, {"i:2147483647", INT_MAX, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        Storage s;
+        s.items["tilewend/save.db/user_data_rubies"] = c.stored;
+        tw::UserDefault::useStore(open(s));
+        tw::UserDefault* store = tw::UserDefault::getInstance();
+        EXPECT_EQ(store->getIntegerForKey("user_data_rubies", 20), c.asInt) << c.stored;
+        EXPECT_EQ(store->getInteger64ForKey("user_data_rubies", 20), c.wide) << c.stored;
+        tw::UserDefault::destroyInstance();
+        EXPECT_EQ(s.items["tilewend/save.db/user_data_rubies"], c.stored) << "left as it is";
+    }
 }
 
 } // namespace
