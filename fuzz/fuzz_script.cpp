@@ -2,7 +2,8 @@
 // it accepts must sit inside the limits the runner relies on, and every pointer an "expect"
 // line names must be usable on a state document. The same bytes go through the bounded
 // line reader standard input is read with: no line it gives is longer than its room or holds
-// a line break, and its lines put together are the input.
+// a line break, and its lines put together are the input; a file's line-by-line check finds
+// the same first bad line as the whole text's parse.
 
 #include "apps/headless/script/LineReader.h"
 #include "apps/headless/script/Script.h"
@@ -77,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     checkLineReader(text);
     const script::ScriptResult result = script::parseScript(text);
+    // A file is checked as it is read, a line at a time: the same verdict as the whole text.
+    std::istringstream stream{std::string(text)};
+    const script::ScriptResult streamed = script::checkScript(stream);
+    check(streamed.errorLine == result.errorLine && streamed.error == result.error);
     if (!result.ok()) {
         check(result.errorLine > 0 && result.commands.empty() && !result.error.empty());
         return 0;

@@ -284,29 +284,19 @@ bool Runner::run(const script::Command& c, std::string& error) {
 }
 
 int Runner::runStream(std::istream& in, const std::string& name, std::ostream& err) {
-    std::string line;
-    int number = 0;
-    // Room for the longest line the parser takes plus the '\r' it drops; the rest of a
-    // longer line is read past, never held.
-    const size_t room = script::kMaxLineLength + 1;
-    for (script::LineRead read;
-         (read = script::readBoundedLine(in, line, room)) != script::LineRead::End;) {
-        ++number;
+    bool end = false;
+    for (int number = 1;; ++number) {
+        const script::LineResult r = script::readScriptLine(in, number, end);
+        if (end) return 0;
         std::string error;
-        if (read == script::LineRead::TooLong) {
-            error = "line longer than " + std::to_string(script::kMaxLineLength) + " characters";
-        } else {
-            const script::LineResult r = script::parseLine(line, number);
-            if (r.kind == script::LineResult::Kind::Empty) continue;
-            if (r.kind == script::LineResult::Kind::Error)
-                error = r.error;
-            else if (run(r.command, error))
-                continue;
-        }
+        if (r.kind == script::LineResult::Kind::Empty) continue;
+        if (r.kind == script::LineResult::Kind::Error)
+            error = r.error;
+        else if (run(r.command, error))
+            continue;
         err << name << ":" << number << ": " << error << std::endl;
         return 1;
     }
-    return 0;
 }
 
 } // namespace headless

@@ -4,6 +4,7 @@
 #include "apps/headless/HostMethods.h"
 #include "apps/headless/Runner.h"
 #include "apps/headless/TestScene.h"
+#include "apps/headless/script/LineReader.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Clock.h"
@@ -144,18 +145,38 @@ class StoreFolder {
 };
 
 // A folder opens as a stream on Linux and only fails (by throwing) when read, so it is refused
-// up front; any other read error is refused the same way.
-bool readWholeFile(const std::string& path, std::string& text) {
+// up front, as a file that cannot be opened is.
+bool openScript(const std::string& path, std::ifstream& in) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    try {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        return false;
+    in.open(path, std::ios::binary);
+    return bool(in);
+}
+
+// A script file is read one line at a time, as standard input is, so its size costs no memory.
+// A plain file is checked whole first, so a typo at the end costs no run, then read again to
+// run; a pipe or a device cannot be read twice and runs as it is read.
+int runScriptFile(headless::Runner& runner, const std::string& path) {
+    std::ifstream in;
+    if (!openScript(path, in)) {
+        std::cerr << "tilewend-headless: cannot read " << path << "\n";
+        return 2;
     }
-    return !in.bad();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        const script::ScriptResult checked = script::checkScript(in);
+        if (in.bad()) {
+            std::cerr << "tilewend-headless: cannot read " << path << "\n";
+            return 2;
+        }
+        if (!checked.ok()) {
+            std::cerr << path << ":" << checked.errorLine << ": " << checked.error << "\n";
+            return 1;
+        }
+        in.clear();
+        in.seekg(0);
+    }
+    return runner.runStream(in, path, std::cerr);
 }
 
 std::unique_ptr<tw::Application> startApp(bool testScene) {
@@ -223,23 +244,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.script == "-") return runner.runStream(std::cin, "<stdin>", std::cerr);
-    // A file is checked whole before anything runs, so a typo at the end costs no run.
-    std::string text;
-    if (!readWholeFile(opt.script, text)) {
-        std::cerr << "tilewend-headless: cannot read " << opt.script << "\n";
-        return 2;
-    }
-    script::ScriptResult parsed = script::parseScript(text);
-    if (!parsed.ok()) {
-        std::cerr << opt.script << ":" << parsed.errorLine << ": " << parsed.error << "\n";
-        return 1;
-    }
-    for (const script::Command& c : parsed.commands) {
-        std::string error;
-        if (!runner.run(c, error)) {
-            std::cerr << opt.script << ":" << c.line << ": " << error << "\n";
-            return 1;
-        }
-    }
-    return 0;
+    return runScriptFile(runner, opt.script);
 }

@@ -103,4 +103,89 @@ TEST(BoundedLines, TheLongestLineTheParserTakesStillRuns) {
     EXPECT_EQ(runner.frameCount(), 2u);
 }
 
+// Bytes that never end, like /dev/zero or a generator on a pipe: `pattern` over and over.
+class Endless : public std::streambuf {
+  public:
+    explicit Endless(const std::string& pattern) {
+        while (_block.size() < (1 << 16))
+            _block += pattern;
+    }
+
+  protected:
+    int_type underflow() override {
+        setg(_block.data(), _block.data(), _block.data() + _block.size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+  private:
+    std::string _block;
+};
+
+// A reader that stops at its first bad line never waits for the end of an endless one.
+TEST(BoundedLines, AnEndlessLineStopsTheScriptAtOnce) {
+    for (const std::string& pattern : {std::string("w"), std::string(1, '\0')}) {
+        Endless source(pattern);
+        std::istream in(&source);
+        const script::ScriptResult checked = script::checkScript(in);
+        EXPECT_EQ(checked.errorLine, 1);
+        EXPECT_EQ(checked.error,
+                  "line longer than " + std::to_string(script::kMaxLineLength) + " characters");
+    }
+    tw::HeadlessHost host(64, 64);
+    std::ostringstream out, err;
+    headless::Runner runner(host, out, 0);
+    Endless source("w");
+    std::istream in(&source);
+    EXPECT_EQ(runner.runStream(in, "<stdin>", err), 1);
+    EXPECT_EQ(err.str(), "<stdin>:1: line longer than " + std::to_string(script::kMaxLineLength) +
+                             " characters\n");
+}
+
+// `lines` copies of `line`, then `last`: a script file far larger than what is held.
+class ManyLines : public std::streambuf {
+  public:
+    ManyLines(const std::string& line, size_t lines, std::string last) : _last(std::move(last)) {
+        const size_t perBlock = (size_t(1) << 16) / line.size();
+        for (size_t k = 0; k < perBlock; ++k)
+            _block += line;
+        _blocks = lines / perBlock;
+    }
+
+  protected:
+    int_type underflow() override {
+        if (_blocks > 0) {
+            --_blocks;
+            setg(_block.data(), _block.data(), _block.data() + _block.size());
+        } else if (!_lastGiven) {
+            _lastGiven = true;
+            setg(_last.data(), _last.data(), _last.data() + _last.size());
+        } else {
+            return traits_type::eof();
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+  private:
+    std::string _block, _last;
+    size_t _blocks = 0;
+    bool _lastGiven = false;
+};
+
+// A script of 4 million lines (about 300 MB) with a typo on its last one is checked whole
+// without being kept: the typo's line number is found and memory hardly grows.
+TEST(BoundedLines, AHugeScriptIsCheckedWithoutBeingHeld) {
+    const std::string line = "# a comment line of a huge generated script, 80 bytes long......\n";
+    const size_t lines = size_t(4) << 20;
+    ManyLines source(line, lines, "advance ten\n");
+    std::istream in(&source);
+    const long before = peakKilobytes();
+    const script::ScriptResult checked = script::checkScript(in);
+    const long grown = peakKilobytes() - before;
+    EXPECT_LT(grown, 64 * 1024) << "the script was held: peak grew " << grown << " KiB";
+    const size_t perBlock = (size_t(1) << 16) / line.size();
+    EXPECT_EQ(checked.errorLine, int(lines / perBlock * perBlock) + 1);
+    EXPECT_NE(checked.error.find("SECONDS"), std::string::npos) << checked.error;
+    EXPECT_TRUE(checked.commands.empty());
+}
+
 } // namespace

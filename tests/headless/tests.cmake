@@ -47,3 +47,17 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/game/app/GameApp.cpp)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 60)
 endif()
+# A script file is read a line at a time: an endless one (a device that never ends) stops at
+# its first line, too long for the parser, with the usual message.
+add_test(NAME headless.script_endless_device COMMAND ${CMAKE_COMMAND}
+  "-DCOMMAND=$<TARGET_FILE:tilewend-headless>;--test-scene;--script;/dev/zero"
+  "-DEXPECT=/dev/zero:1: line longer than 65536 characters"
+  -P ${CMAKE_SOURCE_DIR}/tests/levels/expect_failure.cmake)
+set_tests_properties(headless.script_endless_device PROPERTIES
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 60)
+add_test(NAME headless.script_file_checked_before_it_runs COMMAND ${CMAKE_COMMAND}
+  -DRUNNER=$<TARGET_FILE:tilewend-headless> -DOUT=${CMAKE_CURRENT_BINARY_DIR}/checked_first.json
+  -DSCRIPT=${CMAKE_CURRENT_BINARY_DIR}/checked_first.tws
+  -P ${CMAKE_CURRENT_LIST_DIR}/expect_checked_first.cmake)
+set_tests_properties(headless.script_file_checked_before_it_runs PROPERTIES
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 60)
