@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -409,6 +410,36 @@ TEST_F(StoreTest, WriteLockHeldElsewhereNeitherBlocksNorDropsWrites) {
         if (closeAtOnce) UserDefault::destroyInstance();
         EXPECT_TRUE(savedWithin(path, "user_data_rubies", std::to_string(rubies)));
     }
+}
+
+// Programs taking turns at one store make many short waits for each other's locks: each wait
+// is one line, written when it ends, with its length; not a line per refused try and one more
+// when the changes are saved.
+TEST_F(StoreTest, EachWaitForAnotherWritersLockIsOneLine) {
+    const std::string path = UserDefault::getStorePath();
+    store()->setIntegerForKey("user_data_rubies", 20);
+    SharedLog log;
+    for (int wait = 1; wait <= 3; ++wait) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_TRUE(exec(other, "BEGIN IMMEDIATE"));
+        for (int k = 0; k < 10; ++k) {
+            store()->setIntegerForKey("user_data_rubies", wait * 100 + k);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60)); // the retries meet it too
+        }
+        exec(other, "ROLLBACK");
+        sqlite3_close(other);
+        EXPECT_TRUE(savedWithin(path, "user_data_rubies", std::to_string(wait * 100 + 9)));
+        const std::string text = log.text();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), wait) << text;
+    }
+    const std::string text = log.text();
+    const std::regex line("UserDefault: store .*save\\.db was locked by another connection for "
+                          "[0-9]+ ms; 1 changes waited and are saved");
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(text.begin(), text.end(), line), std::sregex_iterator()),
+        3)
+        << text;
 }
 
 // Another program holds an exclusive lock on a store in rollback-journal mode, so nothing can

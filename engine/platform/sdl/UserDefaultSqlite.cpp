@@ -6,6 +6,7 @@
 // others at the next write, by a background retry or when the store closes. Waiting for a
 // lock is kept to a few milliseconds, so a held lock never stalls a frame.
 
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/SqliteStoreFile.h"
 #include "engine/storage/KvStore.h"
@@ -18,6 +19,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -54,6 +56,7 @@ class SqliteKvStore : public KvStore {
     void pend();
     bool save(int busyMs);
     bool writePending();
+    long long lockedMs() const;
     bool step(sqlite3_stmt* stmt);
     void retryLoop();
 
@@ -68,6 +71,9 @@ class SqliteKvStore : public KvStore {
     PendingWrites _pending;
     int _batchDepth = 0;
     bool _failing = false; // reported once until a save works again
+    // Since when another connection's lock has kept the changes waiting; one line per wait,
+    // when it ends, with its length (writers taking turns meet many short waits).
+    std::optional<std::chrono::steady_clock::time_point> _lockedSince;
     std::thread _retry;
     std::condition_variable _wake;
     bool _stop = false;
@@ -104,8 +110,13 @@ SqliteKvStore::~SqliteKvStore() {
         adopt(openOrRepair(_path, kStartBusyMs, problem));
     }
     _batchDepth = 0; // a batch still open when the store closes is saved, not dropped
-    if (!_pending.empty() && !save(kCloseBusyMs))
+    if (!_pending.empty() && !save(kCloseBusyMs)) {
+        if (_lockedSince)
+            log("UserDefault: store %s stayed locked by another connection for %lld ms, until "
+                "it closed",
+                _path.c_str(), lockedMs());
         log("UserDefault: %zu changes could not be saved to %s", _pending.size(), _path.c_str());
+    }
     closeDb();
 }
 
@@ -219,17 +230,34 @@ bool SqliteKvStore::save(int busyMs) {
     if (writePending()) {
         if (_failing)
             log("UserDefault: store %s takes writes again; all changes saved", _path.c_str());
+        else if (_lockedSince)
+            log("UserDefault: store %s was locked by another connection for %lld ms; %zu "
+                "changes waited and are saved",
+                _path.c_str(), lockedMs(), _pending.size());
         _failing = false;
+        _lockedSince.reset();
         _pending.reset();
         return true;
     }
-    if (!_failing)
-        log("UserDefault: saving to %s failed (%s); %zu changes are kept and saved as soon as "
-            "the store takes them",
-            _path.c_str(), sqlite3_errmsg(_db), _pending.size());
-    _failing = true;
+    const int code = sqlite3_extended_errcode(_db) & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        if (!_lockedSince) _lockedSince = std::chrono::steady_clock::now();
+    } else {
+        if (!_failing)
+            log("UserDefault: saving to %s failed (%s); %zu changes are kept and saved as soon "
+                "as the store takes them",
+                _path.c_str(), sqlite3_errmsg(_db), _pending.size());
+        _failing = true;
+    }
     if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
+}
+
+long long SqliteKvStore::lockedMs() const {
+    if (!_lockedSince) return 0;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 *_lockedSince)
+        .count();
 }
 
 bool SqliteKvStore::writePending() {
@@ -283,7 +311,8 @@ std::unique_ptr<KvStore> openPlatformKvStore(const std::string& path) {
 }
 
 std::string platformUserDataFolder() {
-    char* pref = SDL_GetPrefPath("vantor", "tilewend");
+    const AppIdentity& id = appIdentity();
+    char* pref = SDL_GetPrefPath(id.org.c_str(), id.app.c_str());
     if (!pref) return "";
     std::string folder = pref;
     SDL_free(pref);
