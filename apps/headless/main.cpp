@@ -210,6 +210,10 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, opt)) return 2;
 
     if (opt.pinSeeds) tw::pinSeeds(opt.seed);
+#if TW_HEADLESS_HAS_GAME
+    // The game's name for the offscreen window too, made before the game's start hook runs.
+    if (!opt.testScene) tw::setAppIdentity(GameApp::identity());
+#endif
     StoreFolder store(opt.store);
     tw::FileUtils* files = tw::FileUtils::getInstance();
     // Files resolved once are looked up again by their resolved name, which only an absolute

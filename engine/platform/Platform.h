@@ -17,7 +17,7 @@ class Renderer;
 Size fitDesignToFrame(const Size& frame, const Size& base);
 
 struct DesktopOptions {
-    std::string title = "Tilewend";
+    std::string title; // "": the app's name (AppIdentity)
     // Window size in screen points; shrunk to fit the display.
     int width = 450, height = 800;
     // What a resize does to the design area. On (the default): the design area is refitted

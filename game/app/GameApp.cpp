@@ -1,6 +1,7 @@
 #include "game/app/GameApp.h"
 
 #include "engine/assets/Texture2D.h"
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Platform.h"
@@ -86,9 +87,20 @@ void GameApp::applicationWillEnterForeground() {
     tw::Director::getInstance()->startAnimation();
 }
 
+tw::AppIdentity GameApp::identity() {
+    tw::AppIdentity id;
+    id.org = "vantor";
+    id.app = "tilewend";
+    id.storagePrefix = "tilewend/";
+    id.name = "Tilewend";
+    return id;
+}
+
 extern "C" void tilewend_main(JNIEnv*, jobject) {
     static GameApp* app = nullptr;
     if (app) return;
+    // Before anything of the engine names the store's folder, the window or the page.
+    tw::setAppIdentity(GameApp::identity());
     tw::logTagged("main", "tilewend_main");
     app = new (std::nothrow) GameApp();
     GameApp::prefetchArt();

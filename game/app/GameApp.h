@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Types.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/platform/Application.h"
@@ -21,9 +22,14 @@ class GameApp : public tw::Application {
     // Starts decoding the sprite sheets on worker threads. Decoding them is most of the time
     // to the first frame, so the start hook begins it before the window is even made.
     static void prefetchArt();
+
+    // The store folder (vantor/tilewend), the browser's storage prefix and the name shown in
+    // windows and messages; the start hook hands it to the engine.
+    static tw::AppIdentity identity();
 };
 
 // The native start hook. The platform glue calls it once at process start, before anything
-// else of the game runs; it logs under the tag "main" and creates the one GameApp, which the
+// else of the game runs; it hands the game's identity to the engine, logs under the tag
+// "main" and creates the one GameApp, which the
 // engine then reaches through tw::Application::getInstance(). Later calls do nothing.
 extern "C" void tilewend_main(JNIEnv* env, jobject activity);

@@ -1,4 +1,6 @@
 #include "engine/assets/FileUtils.h"
+#include "engine/base/AppIdentity.h"
+#include "engine/storage/KvStore.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Director.h"
@@ -10,6 +12,7 @@
 #include "game/services/XRDataUser.h"
 #include "shell_support.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -141,6 +144,27 @@ TEST(StartHook, LogsAndCreatesOnce) {
     EXPECT_LE(first, 1);
     tilewend_main(nullptr, nullptr);
     EXPECT_EQ(log.count("main: tilewend_main"), first);
+}
+
+// The start hook hands the game's identity to the engine, which names the save folder (and,
+// in the browser, the storage items and the start-failure message) from it.
+TEST(StartHook, HandsTheGamesIdentityToTheEngine) {
+    tilewend_main(nullptr, nullptr);
+    const tw::AppIdentity& id = tw::appIdentity();
+    EXPECT_EQ(id.org, "vantor");
+    EXPECT_EQ(id.app, "tilewend");
+    EXPECT_EQ(id.storagePrefix, "tilewend/");
+    EXPECT_EQ(id.name, "Tilewend");
+    twtest::ScratchFolder home{"tw_identity_"};
+    ASSERT_TRUE(home.made());
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    EXPECT_EQ(tw::platformUserDataFolder(), home.path() + "/vantor/tilewend/");
+    if (before)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
@@ -266,7 +267,8 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     app.initGLContextAttrs();
     int w = options.width, h = options.height;
     fitWindowToDisplay(w, h);
-    SdlGLView* view = SdlGLView::openWindow(options.title, w, h);
+    const std::string& title = options.title.empty() ? appIdentity().name : options.title;
+    SdlGLView* view = SdlGLView::openWindow(title, w, h);
     if (!view) {
         SDL_Quit();
         return 1;

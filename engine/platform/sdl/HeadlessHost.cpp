@@ -1,6 +1,7 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/assets/Image.h"
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
@@ -25,7 +26,7 @@ struct HeadlessHost::Impl {
 
 HeadlessHost::HeadlessHost(int widthPx, int heightPx) : _impl(std::make_unique<Impl>()) {
     SdlGLView::setHeadlessMode(true);
-    _impl->view = SdlGLView::createOffscreen("Tilewend", widthPx, heightPx);
+    _impl->view = SdlGLView::createOffscreen(appIdentity().name, widthPx, heightPx);
     if (!_impl->view) return;
     _impl->view->retain();
     Director* director = Director::getInstance();

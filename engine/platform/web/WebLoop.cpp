@@ -1,6 +1,7 @@
 #include "engine/platform/web/WebPlatform.h"
 
 #include "engine/assets/Texture2D.h"
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
@@ -262,7 +263,8 @@ int runWeb(Application& app, const WebOptions& options) {
     static WebRun run; // the loop outlives main()
     run.options = options;
     app.initGLContextAttrs();
-    run.view = WebGLView::create(options.title, options.canvas, options.maxPixelRatio);
+    const std::string& title = options.title.empty() ? appIdentity().name : options.title;
+    run.view = WebGLView::create(title, options.canvas, options.maxPixelRatio);
     if (!run.view) {
         tw_web_start_failed("This browser cannot draw the game (WebGL is off or missing).");
         return 1;
@@ -275,7 +277,9 @@ int runWeb(Application& app, const WebOptions& options) {
 
     if (!app.applicationDidFinishLaunching()) {
         log("Web: the application did not launch");
-        tw_web_start_failed("Tilewend could not start. Reload the page to try again.");
+        const std::string message =
+            appIdentity().name + " could not start. Reload the page to try again.";
+        tw_web_start_failed(message.c_str());
         return 1;
     }
     // The first animation frame shows the first screen: the page shows its own loading

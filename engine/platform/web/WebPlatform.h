@@ -11,7 +11,7 @@ namespace tw {
 class Application;
 
 struct WebOptions {
-    std::string title = "Tilewend";
+    std::string title;              // "": the app's name (AppIdentity)
     std::string canvas = "#canvas"; // CSS selector of the page's canvas
     // What a resize or rotation after the launch does to the design area (the launch itself
     // fits it to the page's real viewport). On (the default, as on the desktop): the design

@@ -1,7 +1,8 @@
 // The save store in the browser: the page's localStorage, one item per key, so progress
 // survives reloads and works offline (BrowserKvStore holds the rules; here is the page's
-// side). Items are named "tilewend/<store path>/<key>" so other data on the same origin is
-// never touched.
+// side). Items are named "<the app's storage prefix><store path>/<key>" so other data on the
+// same origin is never touched.
+#include "engine/base/AppIdentity.h"
 #include "engine/platform/web/BrowserKvStore.h"
 #include "engine/storage/KvStore.h"
 
@@ -16,9 +17,9 @@
 // clang-format off
 // Whether the page may use localStorage at all. Only reading is tried: a full storage still
 // holds the saved progress, and its refused writes are the store's business.
-EM_JS(int, tw_ls_available, (), {
+EM_JS(int, tw_ls_available, (const char* probe), {
     try {
-        window.localStorage.getItem("tilewend/probe");
+        window.localStorage.getItem(UTF8ToString(probe));
         return 1;
     } catch (e) {
         return 0;
@@ -142,8 +143,10 @@ class PageKvStore : public web::BrowserKvStore {
 
 std::unique_ptr<KvStore> openPlatformKvStore(const std::string& path) {
     std::unique_ptr<web::ItemStorage> items;
-    if (tw_ls_available() != 0) items = std::make_unique<LocalStorageItems>();
-    return std::make_unique<PageKvStore>(std::move(items), "tilewend/" + path);
+    const std::string prefix = appIdentity().storagePrefix;
+    if (tw_ls_available((prefix + "probe").c_str()) != 0)
+        items = std::make_unique<LocalStorageItems>();
+    return std::make_unique<PageKvStore>(std::move(items), prefix + path);
 }
 
 std::string platformUserDataFolder() {
