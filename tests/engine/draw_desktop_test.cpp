@@ -3,6 +3,7 @@
 // the app to the background, and a resize keeps the design area.
 #include "draw_support.h"
 
+#include "engine/base/AppIdentity.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/platform/Application.h"
@@ -140,9 +141,15 @@ TEST(Desktop, WindowInputAndLifecycle) {
     ProbeApp app;
     DesktopOptions options;
     options.maxFrames = 20;
+    // The window is named after the app that runs (no title given).
+    const AppIdentity before = appIdentity();
+    AppIdentity probe;
+    probe.name = "Probe App";
+    setAppIdentity(probe);
     ASSERT_EQ(runWithoutLeakChecks(app, options), 0);
+    setAppIdentity(before);
     EXPECT_TRUE(app.hadView) << "the window exists before the launch";
-    EXPECT_EQ(app.title, "Tilewend");
+    EXPECT_EQ(app.title, "Probe App");
     EXPECT_EQ(app.scale, 2);
     ASSERT_EQ(app.began.size(), 3u);
     EXPECT_TRUE(near(app.began[2], Vec2(360, 640))); // the first finger
