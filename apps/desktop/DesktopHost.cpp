@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/events/Keyboard.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/platform/Renderer.h"
 #include "engine/scene/Director.h"
@@ -26,8 +27,8 @@ const char* const kFont = "fonts/Quicksand-Bold.ttf";
 bool g_adsEnabled = true;
 bool g_cardShown = false; // one simulated ad at a time
 
-// A full-window card that stands for an ad: it dims the game, swallows every touch while it
-// is up, and removes itself when done.
+// A full-window card that stands for an ad: it dims the game, swallows every touch and key
+// while it is up, and removes itself when done.
 class AdCard : public tw::Node {
   public:
     static AdCard* create(bool tapToClose) {
@@ -75,8 +76,20 @@ class AdCard : public tw::Node {
         listener->onTouchEnded = [this](tw::Touch*, tw::Event*) {
             if (closeOnTap) close();
         };
-        tw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-            listener, this);
+        tw::EventDispatcher* dispatcher = tw::Director::getInstance()->getEventDispatcher();
+        dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+        // Keys too end at the card (it is heard before the game's fixed-priority listener):
+        // Esc, Enter and Space close an ad break as a tap does, a video plays on.
+        auto* keys =
+            tw::EventListenerCustom::create(tw::kKeyPressedEvent, [this](tw::EventCustom* e) {
+                e->stopPropagation();
+                const auto* press = static_cast<const tw::KeyPress*>(e->getUserData());
+                const bool closes = press && (press->code == tw::KeyCode::Escape ||
+                                              press->code == tw::KeyCode::Enter ||
+                                              press->code == tw::KeyCode::Space);
+                if (closes && closeOnTap) close();
+            });
+        dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
     }
 
     void onExit() override {

@@ -62,6 +62,9 @@ class BRIXLayerBase {
     // back or close button. True when the key was one of these.
     bool focusKey(const tw::KeyPress& press);
     void clearFocus();
+    // Puts the ring on one button (null: no ring). A button out of sight counts as focused
+    // only once it is shown: callers bring it into view first.
+    void focusOn(tw::ui::Button* button);
     bool isFocusShown() const { return getFocusedButton() != nullptr; }
     // The buttons a Tab reaches now, in that order.
     std::vector<tw::ui::Button*> focusableButtons() const;

@@ -82,7 +82,13 @@ void BRIXLayerBase::moveFocus(int step) {
     const int n = int(buttons.size());
     int index =
         at == buttons.end() ? (step > 0 ? 0 : n - 1) : (int(at - buttons.begin()) + step + n) % n;
-    focused = buttons[size_t(index)];
+    focusOn(buttons[size_t(index)]);
+}
+
+void BRIXLayerBase::focusOn(ui::Button* button) {
+    clearFocus();
+    if (!button) return;
+    focused = button;
     const Size s = focused->getContentSize();
     focusRing = screen::makeRing(Size(s.width + 2 * kRingMargin, s.height + 2 * kRingMargin), 5.0f,
                                  std::min(s.width, s.height) * 0.3f);

@@ -79,6 +79,7 @@ void GameLayer::initial() {
     fit.pin(header, screen::Edge::Top);
     fit.pin(footer, screen::Edge::Bottom);
     fit.spanWidth(screen::find(footer, "footer_bg"));
+    headerBand = screen::makeBarBand(dynamic_cast<Sprite*>(header));
     layoutToWindow();
 }
 
@@ -90,6 +91,8 @@ void GameLayer::layoutToWindow() {
     // the footer's picture is widened, which reads its bar's scale.
     if (header)
         header->setScale(screen::headerScale(header->getContentSize().width, screen::winSize()));
+    // Wider than the header may grow, its picture still spans the window, as the footer's.
+    screen::fitBarBand(headerBand, dynamic_cast<const Sprite*>(header), screen::winSize());
     fit.apply(rootNode);
     placeBoard();
 }

@@ -131,6 +131,7 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     tw::ui::Button* redoButton = nullptr;
     tw::Node* boardBg = nullptr;
     tw::Node* header = nullptr;
+    tw::Sprite* headerBand = nullptr; // the header's picture across a wide window
     tw::Node* hintCost = nullptr;     // the price badge on the hint button
     LessonHand* lessonHand = nullptr; // a child of the board; gone with it
     tw::Node* lessonLine = nullptr;   // a child of the root, hidden past the lessons

@@ -3,6 +3,7 @@
 #include "engine/actions/Action.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/base/Log.h"
+#include "engine/events/Keyboard.h"
 #include "engine/ui/Button.h"
 #include "game/host/AdLayer.h"
 #include "game/level/BRIXLvData.h"
@@ -11,6 +12,8 @@
 #include "game/screens/StageLayer.h"
 #include "game/services/SoundManager.h"
 #include "game/services/XRDataUser.h"
+
+#include <algorithm>
 
 using namespace tw;
 
@@ -21,6 +24,24 @@ constexpr int kRows = 24;
 constexpr float kRowPitch = 150; // rows from y = 900 down
 // A drag that scrolls the grid reports more move events than a tap does.
 constexpr int kTapMoveLimit = 4;
+// A locked level's answer to a press: its lock shakes, short and small.
+constexpr float kShakeStep = 0.05f; // seconds per swing
+constexpr float kShakeReach = 6.0f; // design units either side
+// How far an arrow moves the ring through the grid's item numbers.
+int gridStep(tw::KeyCode code) {
+    switch (code) {
+    case tw::KeyCode::Left:
+        return -1;
+    case tw::KeyCode::Right:
+        return 1;
+    case tw::KeyCode::Up:
+        return -kColumns;
+    case tw::KeyCode::Down:
+        return kColumns;
+    default:
+        return 0;
+    }
+}
 } // namespace
 
 void LevelLayer::initial() {
@@ -89,6 +110,7 @@ void LevelLayer::createLevelItem() {
             button->addTouchEventListener(handler);
             button->setSwallowTouches(false);
             screen::setNumber(screen::find(button, "lv_num"), "%d", tag);
+            if (Node* lock = button->getChildByName("level_locked")) lockHome = lock->getPosition();
             levelItems.pushBack(button);
         }
     }
@@ -146,6 +168,7 @@ void LevelLayer::dealLvBtnClick(Ref* sender, screen::TouchType type) {
     Node* lock = button->getChildByName("level_locked");
     if (lock && lock->isVisible()) {
         log("lock!!!!");
+        shakeLock(lock);
         return;
     }
     const int tag = button->getTag();
@@ -187,4 +210,66 @@ void LevelLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
     default:
         break;
     }
+}
+
+// The lock answers by shaking, left, right and home: seen, not heard, and nothing else moves.
+// A press during a shake starts it again from the lock's place.
+void LevelLayer::shakeLock(Node* lock) {
+    lock->stopAllActions(); // the lock runs nothing but its shake
+    lock->setPosition(lockHome);
+    const Vec2 left = lockHome - Vec2(kShakeReach, 0), right = lockHome + Vec2(kShakeReach, 0);
+    lock->runAction(
+        Sequence::create(MoveTo::create(kShakeStep, left), MoveTo::create(kShakeStep, right),
+                         MoveTo::create(kShakeStep, left), MoveTo::create(kShakeStep, lockHome)));
+}
+
+bool LevelLayer::onKey(const KeyPress& press) {
+    const int step = gridStep(press.code);
+    if (step == 0 || press.ctrl) return focusKey(press);
+    const ui::Button* at = getFocusedButton();
+    const bool inGrid =
+        at && std::find(levelItems.begin(), levelItems.end(), at) != levelItems.end();
+    ui::Button* to = nullptr;
+    if (!inGrid) {
+        // From the bars (or no ring at all) an arrow enters the grid where it is in view.
+        to = firstItemInView();
+    } else {
+        const int n = at->getTag();
+        const int column = (n - 1) % kColumns;
+        const bool leavesRow = (step == -1 && column == 0) || (step == 1 && column == kColumns - 1);
+        if (!leavesRow && n + step >= 1 && n + step <= levelCount) to = levelItem(n + step);
+    }
+    if (!to) return true; // the grid's edge: the ring stays where it is
+    scrollIntoView(to);
+    focusOn(to);
+    return true;
+}
+
+ui::Button* LevelLayer::levelItem(int number) const {
+    for (ui::Button* b : levelItems)
+        if (b->getTag() == number) return b;
+    return nullptr;
+}
+
+ui::Button* LevelLayer::firstItemInView() const {
+    for (ui::Button* b : focusableButtons())
+        if (std::find(levelItems.begin(), levelItems.end(), b) != levelItems.end()) return b;
+    return levelItem(1);
+}
+
+// Scrolls the grid the least that shows the whole item inside the view.
+void LevelLayer::scrollIntoView(const ui::Button* item) {
+    if (!gridView || !item) return;
+    const Size size = item->getContentSize();
+    const float top =
+        gridView->convertToNodeSpace(item->convertToWorldSpace(Vec2(0, size.height))).y;
+    const float bottom = gridView->convertToNodeSpace(item->convertToWorldSpace(Vec2(0, 0))).y;
+    const float viewTop = gridView->getContentSize().height;
+    float shift = 0;
+    if (top > viewTop)
+        shift = viewTop - top;
+    else if (bottom < 0)
+        shift = -bottom;
+    if (shift != 0)
+        gridView->setInnerContainerPosition(gridView->getInnerContainerPosition() + Vec2(0, shift));
 }

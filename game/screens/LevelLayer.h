@@ -30,12 +30,18 @@ class LevelLayer : public BRIXLayerBase {
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
     GameStage getCurGameStage() const { return curGameStage; }
     const tw::Vector<tw::ui::Button*>& getLevelItems() const { return levelItems; }
+    // Tab rings every button; the arrows walk the grid, a row or a column at a time.
+    bool onKey(const tw::KeyPress& press) override;
 
   protected:
     void layoutToWindow() override;
 
   private:
     void keepGridPlace();
+    tw::ui::Button* levelItem(int number) const;
+    tw::ui::Button* firstItemInView() const;
+    void scrollIntoView(const tw::ui::Button* item);
+    void shakeLock(tw::Node* lock);
     void fitGridToWindow();
 
     screen::WindowFit fit;
@@ -43,6 +49,7 @@ class LevelLayer : public BRIXLayerBase {
     tw::Rect gridHome;       // the view's place in the layout
     float gridInset = 0;     // from the inner container's top to the first row's
     float gridRowHeight = 0; // an item's height
+    tw::Vec2 lockHome;       // the lock marker's place in its item (the same in every item)
     StageLayer* stageLayer = nullptr;
     GameLayer* gameLayer = nullptr;
     ShopLayer* shopLayer = nullptr;

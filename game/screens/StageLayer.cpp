@@ -1,6 +1,7 @@
 #include "game/screens/StageLayer.h"
 
 #include "engine/actions/Action.h"
+#include "engine/events/Keyboard.h"
 #include "engine/ui/Button.h"
 #include "game/host/AdLayer.h"
 #include "game/screens/HomeLayer.h"
@@ -9,6 +10,7 @@
 #include "game/services/SoundManager.h"
 #include "game/services/XRDataUser.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace tw;
@@ -121,4 +123,23 @@ void StageLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
     default:
         break;
     }
+}
+
+// Up and Left go to the world before, Down and Right to the one after; from elsewhere an
+// arrow enters the list at the first world. The ends stay where they are.
+bool StageLayer::onKey(const KeyPress& press) {
+    const bool back = press.code == KeyCode::Up || press.code == KeyCode::Left;
+    const bool on = press.code == KeyCode::Down || press.code == KeyCode::Right;
+    if ((!back && !on) || press.ctrl) return focusKey(press);
+    const ui::Button* at = getFocusedButton();
+    int world = -1;
+    for (int w = 0; w < 4; ++w)
+        if (at && stageButtons[w] == at) world = w;
+    const int to = world < 0 ? 0 : std::clamp(world + (on ? 1 : -1), 0, 3);
+    // Still flying in from beside the window: not yet a place for the ring.
+    if (stageButtons[to] && stageButtons[to] != at) {
+        focusOn(stageButtons[to]);
+        if (!getFocusedButton()) clearFocus();
+    }
+    return true;
 }

@@ -23,6 +23,8 @@ class StageLayer : public BRIXLayerBase {
     void updateRubiesNum();
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
     GameMode getCurGameMode() const { return curGameMode; }
+    // Tab rings every button; the arrows walk the column of worlds.
+    bool onKey(const tw::KeyPress& press) override;
 
   protected:
     void layoutToWindow() override;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 #include "game/screens/ScreenCommon.h"
 
 #include <algorithm>
@@ -36,6 +37,30 @@ float topBarShift(const Size& box, const Size& win) {
 float headerScale(float barWidth, const Size& win) {
     if (barWidth <= 0) return 1;
     return std::clamp(win.width, barWidth, std::max(barWidth, kWidestHeader)) / barWidth;
+}
+
+Sprite* makeBarBand(Sprite* bar) {
+    if (!bar || !bar->getSpriteFrame()) return nullptr;
+    Sprite* band = Sprite::createWithSpriteFrame(bar->getSpriteFrame());
+    if (!band) return nullptr;
+    // The bar's parts move one step up, so the band, at the bottom step, is drawn after the
+    // bar's own picture and before every part.
+    const std::vector<Node*> parts = bar->getChildren().raw(); // re-ordering moves them
+    for (Node* part : parts)
+        if (part->getLocalZOrder() >= 0) part->setLocalZOrder(part->getLocalZOrder() + 1);
+    band->setAnchorPoint(Vec2(0.5f, 0));
+    band->setPosition(Vec2(bar->getContentSize().width * 0.5f, 0));
+    band->setVisible(false);
+    bar->addChild(band, 0, "header_band");
+    return band;
+}
+
+void fitBarBand(Sprite* band, const Sprite* bar, const Size& win) {
+    if (!band || !bar) return;
+    const float shown = bar->getContentSize().width * bar->getScaleX();
+    const float stretch = shown > 0 ? win.width / shown : 1;
+    band->setScaleX(std::max(1.0f, stretch));
+    band->setVisible(stretch > 1);
 }
 
 BoardFit fitBoard(const Vec2& home, float side, float headerBottom, float footerTop,

@@ -6,7 +6,8 @@
 
 namespace tw {
 class Node;
-}
+class Sprite;
+} // namespace tw
 
 // How a screen composed for the 720 x 1280 box meets a window of another shape. The root is
 // centred on the window, so on a taller window the box leaves bands above and below it and on
@@ -33,6 +34,13 @@ float topBarShift(const tw::Size& box, const tw::Size& win);
 // side to side, up to the 4:3 tablet's 960 units (wider still, the bar would grow over the
 // board).
 float headerScale(float barWidth, const tw::Size& win);
+// A bar scaled uniformly (so its parts keep their shapes) whose picture must still run from
+// side to side of a window wider than the bar grows: a copy of the bar's own picture laid over
+// it, under its parts, and stretched sideways by fitBarBand. Null when the bar has no picture.
+tw::Sprite* makeBarBand(tw::Sprite* bar);
+// Stretches the band to the window's width around the bar's centre; hidden while the bar
+// itself spans the window.
+void fitBarBand(tw::Sprite* band, const tw::Sprite* bar, const tw::Size& win);
 
 // Where the game screen's board goes in a window: the uniform scale of the board (its
 // background `side` units square, composed centred on `home`) and its new centre, given where

@@ -4,6 +4,9 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Ref.h"
 #include "engine/events/Event.h"
+#include "engine/events/Keyboard.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
@@ -16,6 +19,7 @@
 #include "game/screens/GameLayer.h"
 #include "game/board/TileMatrix.h"
 #include "engine/events/EventDispatcher.h"
+#include "game/screens/LevelLayer.h"
 #include "game/screens/OverLayer.h"
 #include "game/screens/StageLayer.h"
 #include "game/services/XRDataUser.h"
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -222,6 +227,134 @@ TEST_F(Screens, ACancelledTouchPutsAHeldTileBackInItsCell) {
             }
         }
     FAIL() << "no tile of level 1 could be dragged";
+}
+
+// On a window wider than the game screen's header may grow (a tablet on its side), the
+// header's picture still runs from side to side, as the footer's does, under every part of
+// the header; where the header itself spans the window the band is not drawn.
+TEST_F(Screens, TheGameHeaderSpansAWideWindowLikeTheFooter) {
+    Node* band = nodeAt("GameLayer", "header/header_band");
+    Node* header = nodeAt("GameLayer", "header");
+    ASSERT_TRUE(band && header);
+    EXPECT_FALSE(band->isVisible());
+    for (Node* part : header->getChildren())
+        if (part != band)
+            EXPECT_GT(part->getLocalZOrder(), band->getLocalZOrder()) << part->getName();
+    GLView* view = Director::getInstance()->getOpenGLView();
+    view->setFrameSize(1280, 960);
+    view->setDesignResolutionSize(1280.0f * 1280 / 960, 1280, ResolutionPolicy::SHOW_ALL);
+    main->relayoutScreens();
+    main->getGameLayer()->enter(0, 1, 1);
+    frames(1);
+    const float width = Director::getInstance()->getWinSize().width;
+    auto spanOf = [](const Node* n) {
+        const Size s = n->getContentSize();
+        return n->convertToWorldSpace(Vec2(s.width, 0)).x - n->convertToWorldSpace(Vec2()).x;
+    };
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_NEAR(spanOf(band), width, 0.5f);
+    EXPECT_NEAR(spanOf(nodeAt("GameLayer", "footer/footer_bg")), width, 0.5f);
+    EXPECT_LT(spanOf(header), width) << "the header's parts keep their tablet size";
+}
+
+// --- keys in the lists -------------------------------------------------------------------
+
+void press(KeyCode code) {
+    Director::getInstance()->getEventDispatcher()->keyPressed({code, false, false});
+}
+
+int focusedTag(const BRIXLayerBase* screen) {
+    const ui::Button* b = screen->getFocusedButton();
+    return b ? b->getTag() : -1;
+}
+
+// Arrows walk the level grid: a column at a time within a row, a row at a time within the
+// world's levels, never off the grid; the ringed item is scrolled into the grid's view.
+TEST_F(Screens, ArrowsWalkTheLevelGridFourColumnsWide) {
+    LevelLayer* level = main->getLevelLayer();
+    level->enter(GameStage(0));
+    frames(1);
+    struct Step {
+        KeyCode key;
+        int focused;
+    };
+    const Step walk[] = {
+        {KeyCode::Down, 1},  {KeyCode::Right, 2}, {KeyCode::Down, 6},  {KeyCode::Left, 5},
+        {KeyCode::Left, 5},  {KeyCode::Up, 1},    {KeyCode::Up, 1},    {KeyCode::Right, 2},
+        {KeyCode::Right, 3}, {KeyCode::Right, 4}, {KeyCode::Right, 4},
+    };
+    for (const Step& step : walk) {
+        press(step.key);
+        EXPECT_EQ(focusedTag(level), step.focused);
+    }
+    // Down to the last row of the first world (item 88 in row 21, then 92 is not a level).
+    for (int k = 0; k < 30; ++k)
+        press(KeyCode::Down);
+    EXPECT_EQ(focusedTag(level), 88);
+    const Node* view = nodeAt("LevelLayer", "ScrollView");
+    const ui::Button* ringed = level->getFocusedButton();
+    ASSERT_TRUE(view && ringed);
+    const Vec2 centre = view->convertToNodeSpace(ringed->convertToWorldSpace(
+        Vec2(ringed->getContentSize().width / 2, ringed->getContentSize().height / 2)));
+    EXPECT_GE(centre.y, 0);
+    EXPECT_LE(centre.y, view->getContentSize().height);
+    // The fourth world ends at 80: its items 81 to 88 are hidden, so the ring starts again
+    // from the first item in view and stops at the world's last row.
+    level->enter(GameStage(3));
+    for (KeyCode key : {KeyCode::Right, KeyCode::Right, KeyCode::Right, KeyCode::Right})
+        press(key);
+    for (int k = 0; k < 30; ++k)
+        press(KeyCode::Down);
+    EXPECT_EQ(focusedTag(level), 80);
+    // Tab still rings the bars' buttons too.
+    press(KeyCode::Tab);
+    EXPECT_NE(focusedTag(level), -1);
+}
+
+TEST_F(Screens, ArrowsWalkTheWorldList) {
+    StageLayer* stage = main->getStageLayer();
+    stage->enter(GameMode(0));
+    frames(60); // the world buttons fly in
+    const std::pair<KeyCode, int> walk[] = {
+        {KeyCode::Down, 2003}, {KeyCode::Down, 2004}, {KeyCode::Right, 2005}, {KeyCode::Down, 2006},
+        {KeyCode::Down, 2006}, {KeyCode::Up, 2005},   {KeyCode::Left, 2004},
+    };
+    for (const auto& [key, tag] : walk) {
+        press(key);
+        EXPECT_EQ(focusedTag(stage), tag);
+    }
+}
+
+// A locked level answers a press by shaking its lock, and with nothing else: no sound, no
+// navigation, its one log line; the lock ends where it was.
+TEST_F(Screens, ALockedLevelShakesItsLockOnly) {
+    LevelLayer* level = main->getLevelLayer();
+    level->enter(GameStage(0));
+    frames(1);
+    ui::Button* second = nullptr;
+    for (ui::Button* b : level->getLevelItems())
+        if (b->getTag() == 2) second = b;
+    ASSERT_NE(second, nullptr);
+    Node* lock = second->getChildByName("level_locked");
+    ASSERT_TRUE(lock && lock->isVisible());
+    const Vec2 home = lock->getPosition();
+    std::vector<std::string> lines;
+    tw::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    AudioPlayer::getInstance()->clearPlayed();
+    press(KeyCode::Down);
+    press(KeyCode::Right);
+    ASSERT_EQ(focusedTag(level), 2);
+    press(KeyCode::Enter);
+    frames(4);
+    EXPECT_NE(lock->getPosition(), home) << "the lock shakes";
+    press(KeyCode::Enter); // again, mid-shake
+    frames(30);
+    tw::setLogSink(nullptr);
+    EXPECT_EQ(lock->getPosition(), home);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("lock!!!!")), 2);
+    EXPECT_TRUE(AudioPlayer::getInstance()->played().empty());
+    EXPECT_TRUE(level->isActive());
+    EXPECT_FALSE(main->getGameLayer()->isActive());
 }
 
 } // namespace

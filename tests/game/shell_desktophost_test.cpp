@@ -31,8 +31,13 @@ class DesktopAds : public ::testing::Test {
         under = tw::EventListenerTouchOneByOne::create();
         under->onTouchBegan = [this](tw::Touch*, tw::Event*) { return ++touchesUnder, true; };
         dispatcher()->addEventListenerWithFixedPriority(under, 1);
+        // The game's keys arrive the same way, through its one fixed-priority listener.
+        keysUnder = tw::EventListenerCustom::create(tw::kKeyPressedEvent,
+                                                    [this](tw::EventCustom*) { ++keysSeenUnder; });
+        dispatcher()->addEventListenerWithFixedPriority(keysUnder, 1);
     }
     void TearDown() override {
+        dispatcher()->removeEventListener(keysUnder);
         dispatcher()->removeEventListener(under);
         XRGameEvCenter::unregisterEvent(reward);
         tw::JniHelper::unregisterAll();
@@ -54,6 +59,7 @@ class DesktopAds : public ::testing::Test {
         return nullptr;
     }
     void seconds(double s) { host->step(static_cast<int>(s * 60 + 0.5)); }
+    void key(tw::KeyCode code) { dispatcher()->keyPressed({code, false, false}); }
     void tap() {
         host->touchDown({360, 640});
         host->touchUp({360, 640});
@@ -63,6 +69,8 @@ class DesktopAds : public ::testing::Test {
     tw::Scene* scene = nullptr;
     tw::EventListenerCustom* reward = nullptr;
     tw::EventListenerTouchOneByOne* under = nullptr;
+    tw::EventListenerCustom* keysUnder = nullptr;
+    int keysSeenUnder = 0;
     int rewards = 0;
     int touchesUnder = 0;
 };
@@ -91,6 +99,43 @@ TEST_F(DesktopAds, InterstitialCardClosesOnATapThatTheGameDoesNotSee) {
     EXPECT_EQ(touchesUnder, 0);
     tap(); // with the card gone the game gets its touches again
     EXPECT_EQ(touchesUnder, 1);
+}
+
+// Esc, Enter and Space each close an ad break by themselves; no key reaches the game while
+// the card is up, and keys reach it again once it is gone.
+TEST_F(DesktopAds, InterstitialCardTakesEveryKeyAndClosesOnEscEnterOrSpace) {
+    install(true);
+    for (tw::KeyCode closer : {tw::KeyCode::Escape, tw::KeyCode::Enter, tw::KeyCode::Space}) {
+        m_curTime = 0;
+        AdLayer::showIntersAd();
+        ASSERT_NE(card(), nullptr);
+        for (tw::KeyCode other : {tw::KeyCode::Tab, tw::KeyCode::Left, tw::KeyCode::H,
+                                  tw::KeyCode::U, tw::KeyCode::Other})
+            key(other);
+        host->step(1);
+        EXPECT_NE(card(), nullptr);
+        key(closer);
+        host->step(1);
+        EXPECT_EQ(card(), nullptr);
+        EXPECT_EQ(keysSeenUnder, 0);
+    }
+    key(tw::KeyCode::Escape);
+    EXPECT_EQ(keysSeenUnder, 1);
+}
+
+TEST_F(DesktopAds, RewardedVideoCardTakesEveryKeyAndPlaysOn) {
+    install(true);
+    AdLayer::showAwardRedeo();
+    ASSERT_NE(card(), nullptr);
+    for (tw::KeyCode code : {tw::KeyCode::Escape, tw::KeyCode::Enter, tw::KeyCode::Space,
+                             tw::KeyCode::Tab, tw::KeyCode::Down})
+        key(code);
+    host->step(1);
+    EXPECT_NE(card(), nullptr);
+    EXPECT_EQ(keysSeenUnder, 0);
+    seconds(3.1);
+    EXPECT_EQ(card(), nullptr);
+    EXPECT_EQ(rewards, 1);
 }
 
 TEST_F(DesktopAds, RewardedVideoCountsDownThenRewardsOnce) {

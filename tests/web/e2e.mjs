@@ -329,6 +329,57 @@ async function keyKept(key, takenByGame) {
     fail(`${key}: the page's default was ${takenByGame ? "not " : ""}kept from it: ${JSON.stringify(mine)}`);
 }
 
+// What a key behind a card could change: the screens, the ring, the board, the rubies.
+function behindCard(st) {
+  const g = game(st);
+  return JSON.stringify({ entered: g.entered, focus: g.focus, cursor: g.cursor, rubies: g.rubies,
+    moves: g.moveNum, guide: g.board?.guideShown ?? null });
+}
+
+async function pressAll(keys) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(50);
+  }
+}
+
+// The ad break over the world select takes the keys: Tab and the arrows reach nothing behind
+// it, and Esc closes the card alone (the world select stays, no screen goes back).
+async function keysStayOnTheAdBreak() {
+  await page.focus("#canvas");
+  const before = behindCard(await state());
+  await pressAll(["Tab", "ArrowDown", "Tab", "h"]);
+  if (!(await page.evaluate(() => window.TilewendHost.cardShown())))
+    fail("the ad break closed by itself before its keys were checked");
+  if (behindCard(await state()) !== before) fail(`keys acted behind the ad break: ${before} -> ${behindCard(await state())}`);
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => !window.TilewendHost.cardShown(), null, { timeout: 1000 });
+  await page.waitForTimeout(300);
+  const after = await state();
+  if (behindCard(after) !== before || !game(after).entered.stage)
+    fail(`Esc on the ad break acted behind it too: ${before} -> ${behindCard(after)}`);
+}
+
+// The video card plays on through every key, and nothing behind it moves.
+async function keysStayOnTheVideo() {
+  const before = behindCard(await state());
+  await pressAll(["Escape", "Space", "Enter", "Tab", "ArrowRight"]);
+  if ((await page.evaluate(() => window.TilewendHost.cardShown())) !== "Rewarded video")
+    fail("a key closed the rewarded video");
+  if (behindCard(await state()) !== before) fail(`keys acted behind the video: ${before} -> ${behindCard(await state())}`);
+}
+
+// The turn-your-phone card takes every key and touch: no hint is bought, no tile moves, no
+// dialog opens unseen.
+async function inputStaysOnTheTurnCard() {
+  await page.focus("#canvas");
+  const before = behindCard(await state());
+  await pressAll(["h", "ArrowRight", "Enter", "ArrowDown", "Space", "ArrowLeft", "Tab", "Escape"]);
+  await tap(centre());
+  await page.waitForTimeout(400);
+  if (behindCard(await state()) !== before) fail(`input acted behind the turn card: ${before} -> ${behindCard(await state())}`);
+}
+
 // Keyboard play on the board: Tab rings the header's first button without the focus leaving
 // the canvas; arrows take the cursor to a tile, Enter picks it and an arrow slides it into the
 // empty corner (a slide that joins nothing), which counts as a drag would; Ctrl+Z undoes it,
@@ -512,8 +563,7 @@ try {
   }, null, { timeout: 10000 }).then((h) => h.jsonValue());
   if (audio.decoded !== 9 || audio.failed.length || !audio.music)
     fail("audio after the first touch: " + JSON.stringify(audio));
-  await tap(centre());
-  await page.waitForFunction(() => !window.TilewendHost.cardShown(), null, { timeout: 5000 });
+  await keysStayOnTheAdBreak();
 
   const rubies = await waitFor("the world select", (st) => onScreen(st, "StageLayer/btn_stage1") && st.nodes["StageLayer/btn_shop/dm_num"]);
   if (rubies.text !== "20") fail(`a damaged ruby count should read as the default 20, shows ${rubies.text}`);
@@ -551,7 +601,8 @@ try {
     // for it upright and takes the touches meanwhile. Tablets play either way.
     const turnCard = await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
     if (turnCard !== (label === "phone-landscape")) fail(`${label}: the turn-your-phone card is ${turnCard ? "up" : "not up"}`);
-    if (!turnCard) await pauseAndContinue(label);
+    if (turnCard) await inputStaysOnTheTurnCard();
+    else await pauseAndContinue(label);
   }
   // Playwright cannot change a page's pixel ratio; the protocol can. Its override stays until
   // cleared before the next resize (it would hide Playwright's).
@@ -637,6 +688,7 @@ try {
   await tapNode("LevelLayer/btn_free", "the free rubies button");
   await page.waitForFunction(() => window.TilewendHost.cardShown() === "Rewarded video", null, { timeout: 5000 });
   await screenshot("rewarded-video");
+  await keysStayOnTheVideo();
   await waitFor("the video's 3 rubies", (st) => Number(st.nodes["LevelLayer/btn_shop/dm_num"]?.text) === rubiesBefore + 3, 10000);
   if (await page.evaluate(() => window.TilewendHost.cardShown())) fail("the video card stayed up");
 

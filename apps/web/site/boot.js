@@ -185,7 +185,7 @@
     if (!window.history || !history.pushState) return;
     history.pushState({tilewend: "guard"}, "");
     window.addEventListener("popstate", function () {
-      var busy = window.TilewendHost && TilewendHost.cardShown();
+      var busy = window.TilewendHost && TilewendHost.blocking();
       if (busy || (Module._tw_web_back && Module._tw_web_back())) {
         history.pushState({tilewend: "guard"}, ""); // back is ours again next time
         return;

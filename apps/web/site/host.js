@@ -6,6 +6,25 @@
   "use strict";
   var adsOn = !/[?&]ads=off\b/.test(location.search);
   var card = null; // one card at a time
+  var turn = null; // the page's "turn your phone upright" card, shown by its style sheet
+
+  function turnShown() {
+    turn = turn || document.getElementById("turn");
+    return !!turn && getComputedStyle(turn).display !== "none";
+  }
+
+  // While a card is up the game behind it gets no key at all: Esc, Enter and Space act on the
+  // card alone (closing an ad break as a tap does; a video and the turn card stay), and the
+  // keys that would scroll the page or walk its focus do nothing. Registered before the
+  // game's own listener on the window, so it runs first and ends the key there.
+  var CARD_KEYS = ["Escape", "Enter", " ", "Tab", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown"];
+  window.addEventListener("keydown", function (e) {
+    if (!card && !turnShown()) return;
+    e.stopImmediatePropagation();
+    if (CARD_KEYS.indexOf(e.key) >= 0) e.preventDefault();
+    var closes = e.key === "Escape" || e.key === "Enter" || e.key === " ";
+    if (card && card.tapToClose && closes && !e.repeat) card.close();
+  }, true);
 
   function showCard(title, hint, tapToClose) {
     if (card) return null;
@@ -14,6 +33,7 @@
     el.innerHTML = '<div class="box"><div class="title"></div><div class="hint"></div></div>';
     var c = {
       el: el,
+      tapToClose: tapToClose,
       set: function (t, h) {
         el.querySelector(".title").textContent = t;
         el.querySelector(".hint").textContent = h;
@@ -67,6 +87,8 @@
         c.close();
       }, 1000);
     },
-    cardShown: function () { return card ? card.el.querySelector(".title").textContent : ""; }
+    cardShown: function () { return card ? card.el.querySelector(".title").textContent : ""; },
+    // Any card over the game, the turn card too: the game then takes no input.
+    blocking: function () { return !!card || turnShown(); }
   };
 })();
