@@ -2,6 +2,13 @@
 
 // What the board reports to its owner as the level is played. The game screen implements it;
 // the board knows nothing else of the screens.
+
+// The sounds of the board's own moments; the owner plays them.
+enum class BoardSound {
+    Slide,      // a committed slide, an undo, a redo
+    BallAtGoal, // the ball has reached the goal's centre
+};
+
 class BoardListener {
   public:
     // Once per committed slide, before the move is recorded.
@@ -13,6 +20,8 @@ class BoardListener {
     virtual void addStar() = 0;
     // Once, 0.5 s after the ball has reached the goal.
     virtual void gameCompleted() = 0;
+    // At the moment the sound belongs to.
+    virtual void boardSound(BoardSound sound) = 0;
 
   protected:
     ~BoardListener() = default;

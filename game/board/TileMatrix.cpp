@@ -4,6 +4,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/Slide.h"
+#include "game/core/TrackRules.h"
 
 #include <algorithm>
 #include <random>
@@ -27,54 +28,47 @@ bool TileMatrix::init(BoardListener* owner, std::vector<dataConfig> cells,
     if (!Node::init()) return false;
     // A level the ball cannot run is refused here rather than crashing later on a missing
     // start or goal; the store is expected never to hand one out.
-    if (cells.size() < 16) {
+    if (cells.size() < kCellCount) {
         log("board: level refused, %zu cells where 16 are needed", cells.size());
         return false;
     }
-    int starts = 0, goals = 0;
-    for (size_t k = 0; k < 16; ++k) {
-        starts += cells[k].t == TileStart;
-        goals += cells[k].t == TileGoal;
-    }
-    if (starts != 1 || goals != 1) {
-        log("board: level refused, %d start and %d goal tiles where one of each is needed", starts,
-            goals);
+    const tw::core::LevelRecord level = tw::level::toRecord(cells, path);
+    const TrackEnds ends = trackEnds(level.board);
+    if (!ends.playable()) {
+        log("board: level refused, %d start and %d goal tiles where one of each is needed",
+            ends.starts, ends.goals);
         return false;
     }
     gameLayer = owner;
-    levelPath = std::move(path);
+    levelPath = level.route;
     ballRoute.clear();
+    ballWalk.clear();
     ballStep = 0;
-    moves.clear();
-    moveCursor = -1;
-    initMatrix(std::move(cells));
-    history.reset(board);
+    initMatrix(level);
+    syncMoves();
     return true;
 }
 
-void TileMatrix::initMatrix(std::vector<dataConfig> cells) {
+void TileMatrix::initMatrix(const tw::core::LevelRecord& level) {
     for (auto& column : tiles)
         std::fill(std::begin(column), std::end(column), nullptr);
-    board = tw::core::Board{};
+    tw::core::Board shown;
     starCandidates.clear();
-    const size_t count = std::min<size_t>(cells.size(), 16);
-    for (size_t k = 0; k < count; ++k) {
-        const int i = int(k) / 4, j = int(k) % 4;
-        const dataConfig& cfg = cells[k];
-        if (cfg.t == TileNone) continue;
-        TileSprite* tile = TileSprite::create(cfg);
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        const Cell& c = level.board.cells[size_t(cell)];
+        if (c.kind == TileNone) continue;
+        TileSprite* tile = TileSprite::create(c, level.pathCells[size_t(cell)]);
         if (!tile) {
-            log("board: no tile for cell %d (t=%d a=%d)", int(k), cfg.t, cfg.a);
+            log("board: no tile for cell %d (t=%d a=%d)", cell, c.kind, c.opening);
             continue;
         }
-        tiles[i][j] = tile;
-        board.at(i, j) = toCell(cfg);
-        tile->setPosition(getPosByIndex(i, j));
-        tile->setIndex_ij(i, j);
+        shown.cells[size_t(cell)] = c;
+        placeTile(tile, cell);
         addChild(tile);
-        // Only track pieces: a star on a kind the ball can never cross could not be won.
-        if (cfg.t == TileStraight || cfg.t == TileCurve) starCandidates.push_back(i * 4 + j);
-        if (cfg.t == TileStart) {
+        // Blank, start and goal tiles never carry a star; every other kind may.
+        if (c.kind != TileBlank && c.kind != TileStart && c.kind != TileGoal)
+            starCandidates.push_back(cell);
+        if (c.kind == TileStart) {
             startTile = tile;
             ball = Sprite::createWithSpriteFrameName("res/ball00.png");
             if (ball) {
@@ -82,17 +76,16 @@ void TileMatrix::initMatrix(std::vector<dataConfig> cells) {
                 ball->setPosition(tile->getPosition());
             }
         }
-        if (cfg.t == TileGoal) goalTile = tile;
+        if (c.kind == TileGoal) goalTile = tile;
     }
+    history.reset(shown);
 
     // Fresh stars on every build, so a replay is a new hunt.
     std::mt19937 gen(tw::nondeterministicSeed());
     std::shuffle(starCandidates.begin(), starCandidates.end(), gen);
     const size_t stars = std::min<size_t>(starCandidates.size(), kStarsPerBoard);
-    for (size_t n = 0; n < stars; ++n) {
-        const int cell = starCandidates[n];
-        if (TileSprite* tile = tiles[cell / 4][cell % 4]) tile->setTileStars();
-    }
+    for (size_t n = 0; n < stars; ++n)
+        if (TileSprite* tile = tileAt(starCandidates[n])) tile->setTileStars();
 }
 
 Vec2 TileMatrix::getPosByIndex(int i, int j) const {
@@ -102,13 +95,20 @@ Vec2 TileMatrix::getPosByIndex(int i, int j) const {
 
 TileSprite* TileMatrix::getTileByTouch(const Vec2& p) {
     const Vec2 local = convertToNodeSpace(p);
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            if (tiles[i][j] && tiles[i][j]->getBoundingBox().containsPoint(local))
-                return tiles[i][j];
+    // Cell-number order is column by column, top to bottom in each.
+    for (int cell = 0; cell < kCellCount; ++cell)
+        if (TileSprite* tile = tileAt(cell); tile && tile->getBoundingBox().containsPoint(local))
+            return tile;
     return nullptr;
 }
 
+void TileMatrix::placeTile(TileSprite* tile, int cell) {
+    const int i = cellColumn(cell), j = cellRow(cell);
+    tile->setPosition(getPosByIndex(i, j));
+    tileAt(cell) = tile;
+    tile->setIndex_ij(i, j);
+}
+
 bool TileMatrix::canSlide(int i, int j, EnumDirection d) const {
-    return tw::core::canSlide(board, tw::core::cellNumber(i, j), d);
+    return tw::core::canSlide(getBoard(), cellNumber(i, j), d);
 }

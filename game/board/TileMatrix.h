@@ -7,6 +7,7 @@
 #include "game/board/TileSprite.h"
 #include "game/core/Board.h"
 #include "game/core/History.h"
+#include "game/core/LevelRecord.h"
 #include "game/core/TrackRules.h"
 #include "game/level/LevelTypes.h"
 
@@ -34,10 +35,10 @@ class TileMatrix : public tw::Node {
     // The board has no per-frame work and never schedules it.
     void update(float) override {}
     // False for a level the board cannot play (fewer than 16 cells, or not exactly one start
-    // and one goal tile), with a log line.
+    // and one goal tile), with a log line. The records become the core's values here, once.
     virtual bool init(BoardListener* owner, std::vector<dataConfig> cells,
                       std::vector<pathConfig> path);
-    void initMatrix(std::vector<dataConfig> cells);
+    void initMatrix(const tw::core::LevelRecord& level);
 
     // Centre of cell (i, j) in board space.
     tw::Vec2 getPosByIndex(int i, int j) const;
@@ -86,8 +87,10 @@ class TileMatrix : public tw::Node {
     const tw::Vector<AMove*>& getMoves() const { return moves; }
     int getMoveCursor() const { return moveCursor; }
     // The arrangement as the rules see it, and the arrangements of this play.
-    const tw::core::Board& getBoard() const { return board; }
+    const tw::core::Board& getBoard() const { return history.current(); }
     const tw::core::History& getHistory() const { return history; }
+    // The walk behind the ball's route: each tile's way in and way out.
+    const std::vector<tw::core::WalkStep>& getBallWalk() const { return ballWalk; }
     // True from the slide that completed the track: the board takes no more input.
     bool isTrackComplete() const { return trackComplete; }
     const char* getTypeName() const override { return "TileMatrix"; }
@@ -98,7 +101,17 @@ class TileMatrix : public tw::Node {
 
   private:
     bool canSlide(int i, int j, tw::core::EnumDirection d) const;
-    void placeTile(TileSprite* tile, int i, int j);
+    TileSprite*& tileAt(int cell) {
+        return tiles[tw::core::cellColumn(cell)][tw::core::cellRow(cell)];
+    }
+    void placeTile(TileSprite* tile, int cell);
+    // Moves the sprite in cell `from` to cell `to`: the step between the arrangement shown and
+    // the history's current one.
+    void showSlide(int from, int to);
+    // `moves` and `moveCursor` as the history has them; the tile of a new record is the one
+    // standing in its target cell.
+    void syncMoves();
+    void sound(BoardSound which);
     void clearGuide();
     void rollStep(TileSprite* tile, tw::FiniteTimeAction* motion, float duration);
 
@@ -109,16 +122,18 @@ class TileMatrix : public tw::Node {
     TileSprite* startTile = nullptr;
     TileSprite* goalTile = nullptr;
     tw::Vector<TileSprite*> ballRoute;
+    std::vector<tw::core::WalkStep> ballWalk; // beside ballRoute, tile for tile
     tw::Sprite* ball = nullptr;
     int ballStep = 0;
     tw::core::TilePath ballDirection = tw::core::PathUp;
-    std::vector<pathConfig> levelPath;
+    std::vector<tw::core::RouteStep> levelPath;
     tw::Vector<tw::Sprite*> guideSprites;
     tw::Vector<AMove*> moves;
     int moveCursor = -1;
     tw::Vec2 lastTouch;
     tw::Vec2 touchDelta;
     bool trackComplete = false;
-    tw::core::Board board;     // what tiles[][] holds, as kinds, openings and fixed flags
-    tw::core::History history; // one board per move of moves, after the level's own
+    // The arrangements of this play and the slides between them; tiles[][] shows the current
+    // one, moves and moveCursor are read from it.
+    tw::core::History history;
 };

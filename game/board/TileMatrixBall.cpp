@@ -4,7 +4,6 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/services/SoundManager.h"
 
 #include <cmath>
 
@@ -60,16 +59,17 @@ std::vector<Vec2> arcPoints(Vec2 b, Vec2 tilePos, TilePath entry, TilePath exit)
 TileSprite* TileMatrix::getNextTile(TileSprite* tile, TilePath dir) {
     if (!tile) return nullptr;
     const int next = step(cellNumber(tile->getIndexI(), tile->getIndexJ()), dir);
-    return next == kNoCell ? nullptr : tiles[cellColumn(next)][cellRow(next)];
+    return next == kNoCell ? nullptr : tileAt(next);
 }
 
 bool TileMatrix::CheckComplete() {
     ballRoute.clear();
-    // The walk itself is the one the level tools prove levels with.
-    std::vector<int> route;
-    const bool complete = walkTrack(board, &route);
-    for (int cell : route)
-        if (TileSprite* tile = tiles[cell / 4][cell % 4]) ballRoute.pushBack(tile);
+    ballWalk.clear();
+    // The walk itself is the one the level tools prove levels with; the ball later rolls its
+    // steps as they are.
+    const bool complete = walkSteps(getBoard(), &ballWalk);
+    for (const WalkStep& s : ballWalk)
+        ballRoute.pushBack(tileAt(s.cell));
     return complete;
 }
 
@@ -90,50 +90,42 @@ void TileMatrix::moveBall() {
     if (!ball) return;
     if (ballStep >= int(ballRoute.size())) {
         log("On Ball To Goal!!!");
-        SoundManager::getInstance()->playSound("ball_end.mp3");
+        sound(BoardSound::BallAtGoal);
         runAction(Sequence::create(DelayTime::create(kFinishDelay), CallFunc::create([this] {
                                        if (gameLayer) gameLayer->gameCompleted();
                                    })));
         return;
     }
     TileSprite* tile = ballRoute[size_t(ballStep)];
-    const std::vector<TilePath> openings = tile->getMyTilePath();
+    const WalkStep& walked = ballWalk[size_t(ballStep)];
     const Vec2 tilePos = tile->getPosition();
     const float halfW = TileSprite::getTileWidth() * 0.5f;
     const float halfH = TileSprite::getTileHeight() * 0.5f;
 
-    if (openings.size() == 1 && tile == startTile) {
+    if (ballStep == 0) {
         // The ball sets off from wherever the start tile stands now, so a level whose start
         // tile was slid still rolls along its track.
         ball->setPosition(tilePos);
-        ballDirection = openings[0];
+        ballDirection = walked.exit;
         const Vec2 v = sideVector(ballDirection);
         rollStep(tile, MoveTo::create(kHalfStep, tilePos + Vec2(v.x * halfW, v.y * halfH)),
                  kHalfStep);
         return;
     }
-    if (openings.size() == 1) {
+    if (ballStep + 1 == int(ballWalk.size())) {
+        // Into the goal: to its centre.
         rollStep(tile, MoveTo::create(kHalfStep, tilePos), kHalfStep);
         return;
     }
-    if (openings.size() != 2) return; // a checked route has no such tile
     const Vec2 b = ball->getPosition();
-    TilePath entry, exit;
-    if (isMatchPaths(openings[0], ballDirection)) {
-        entry = openings[0];
-        exit = openings[1];
-    } else {
-        entry = openings[1];
-        exit = openings[0];
-    }
-    ballDirection = exit;
+    ballDirection = walked.exit;
     FiniteTimeAction* motion = nullptr;
     if (tile->getTileT() == TileStraight) {
-        const Vec2 in = -sideVector(entry);
+        const Vec2 in = -sideVector(walked.entry);
         motion = MoveTo::create(kTrackStep, b + Vec2(in.x * TileSprite::getTileWidth(),
                                                      in.y * TileSprite::getTileHeight()));
     } else {
-        motion = CatmullRomTo::create(kTrackStep, arcPoints(b, tilePos, entry, exit));
+        motion = CatmullRomTo::create(kTrackStep, arcPoints(b, tilePos, walked.entry, walked.exit));
     }
     rollStep(tile, motion, kTrackStep);
 }

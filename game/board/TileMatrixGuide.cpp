@@ -35,8 +35,9 @@ std::string TileMatrix::getGuideImageByTA(int t, int a) {
 void TileMatrix::showGuideTiles() {
     // Normally empty here; an overlay drawn twice must not leave strays nobody removes.
     clearGuide();
-    for (const pathConfig& step : levelPath) {
-        Sprite* sprite = Sprite::createWithSpriteFrameName(getGuideImageByTA(step.t, step.a));
+    for (const RouteStep& step : levelPath) {
+        Sprite* sprite =
+            Sprite::createWithSpriteFrameName(getGuideImageByTA(step.kind, step.opening));
         if (!sprite) continue;
         addChild(sprite, kGuideZ);
         sprite->setPosition(getPosByIndex(step.x, step.y));

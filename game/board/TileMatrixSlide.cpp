@@ -4,7 +4,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/Slide.h"
-#include "game/services/SoundManager.h"
 
 #include <cmath>
 
@@ -15,16 +14,10 @@ namespace {
 // How far a tile must be dragged from its cell centre before the slide commits.
 constexpr float kCommitDistance = 40.0f;
 
-void playSlide() {
-    SoundManager::getInstance()->playSound("slide.mp3");
+Vec2 cellPoint(int cell) {
+    return Vec2(float(cellColumn(cell)), float(cellRow(cell)));
 }
 } // namespace
-
-void TileMatrix::placeTile(TileSprite* tile, int i, int j) {
-    tile->setPosition(getPosByIndex(i, j));
-    tiles[i][j] = tile;
-    tile->setIndex_ij(i, j);
-}
 
 void TileMatrix::onTouchBegin(const Vec2& p) {
     // A touch whose end never arrived must not leave its tile hanging off its cell.
@@ -72,28 +65,19 @@ void TileMatrix::adjustMatrix(EnumDirection d) {
     if (!touchedTile || touchedTile->isTileFix() || trackComplete) return;
     TileSprite* tile = touchedTile;
     const int i = tile->getIndexI(), j = tile->getIndexJ();
-    const Vec2 home = getPosByIndex(i, j);
-    if (home.distance(tile->getPosition()) <= kCommitDistance) return;
-    const int from = tw::core::cellNumber(i, j);
-    const std::optional<tw::core::Board> next = tw::core::slide(board, from, d);
+    if (getPosByIndex(i, j).distance(tile->getPosition()) <= kCommitDistance) return;
+    const Slide move{cellNumber(i, j), d};
+    const std::optional<tw::core::Board> next = tw::core::slide(getBoard(), move.cell, d);
     if (!next) return; // the drag only ever heads where the rule allows
-    const int to = step(from, d);
-    const int ti = tw::core::cellColumn(to), tj = tw::core::cellRow(to);
-    AMove* move = AMove::create(tile, Vec2(float(i), float(j)), Vec2(float(ti), float(tj)));
-    if (!move) return;
 
     clearGuide();
     if (gameLayer) gameLayer->addMoves();
-    // A new slide after undo forgets the undone ones, in the records and in the boards alike.
-    moves.eraseFrom(size_t(moveCursor + 1));
-    moves.pushBack(move);
-    history.push({from, d}, *next);
-    board = *next;
-    moveCursor = history.lastApplied();
+    // A new slide after undo forgets the undone ones.
+    history.push(move, *next);
+    showSlide(move.cell, move.target());
+    syncMoves();
     UpdateUndoRedoButton();
-    playSlide();
-    placeTile(tile, ti, tj);
-    tiles[i][j] = nullptr;
+    sound(BoardSound::Slide);
     touchedTile = nullptr; // the rest of this touch moves nothing
 
     if (CheckComplete()) {
@@ -105,50 +89,75 @@ void TileMatrix::adjustMatrix(EnumDirection d) {
 }
 
 bool TileMatrix::slideTile(int i, int j, EnumDirection d) {
-    if (trackComplete || !tw::core::onGrid(i, j) || !canSlide(i, j, d)) return false;
+    if (trackComplete || !onGrid(i, j) || !canSlide(i, j, d)) return false;
     onTouchLost(); // a finger's tile goes home first: one tile moves at a time
-    TileSprite* tile = tiles[i][j];
-    const int to = step(cellNumber(i, j), d);
+    const int from = cellNumber(i, j), to = step(from, d);
+    TileSprite* tile = tileAt(from);
     if (!tile || to == kNoCell) return false;
-    const int ti = cellColumn(to), tj = cellRow(to);
     touchedTile = tile;
-    tile->setPosition(getPosByIndex(ti, tj));
+    tile->setPosition(getPosByIndex(cellColumn(to), cellRow(to)));
     adjustMatrix(d);
-    if (tiles[ti][tj] == tile) return true;
+    if (tileAt(to) == tile) return true;
     onTouchLost(); // not committed: the tile goes home
     return false;
 }
 
-// The record of the move names the tile and its two cells; the history gives the board the
-// rules see afterwards.
+// The history gives the arrangement and the slide between it and the one shown; the sprites
+// follow that slide, forwards or back.
 void TileMatrix::UndoMove() {
     if (trackComplete || !history.canUndo()) return;
-    AMove* m = moves[size_t(moveCursor)];
-    const int fi = int(m->from.x), fj = int(m->from.y);
-    const int ti = int(m->to.x), tj = int(m->to.y);
-    placeTile(m->tile, fi, fj);
-    tiles[ti][tj] = nullptr;
-    board = history.undo();
-    playSlide();
-    moveCursor = history.lastApplied();
+    const Slide undone = history.slideAt(history.lastApplied());
+    history.undo();
+    showSlide(undone.target(), undone.cell);
+    sound(BoardSound::Slide);
+    syncMoves();
     UpdateUndoRedoButton();
 }
 
 void TileMatrix::RedoMove() {
     if (trackComplete || !history.canRedo()) return;
-    board = history.redo();
-    moveCursor = history.lastApplied();
-    AMove* m = moves[size_t(moveCursor)];
-    const int fi = int(m->from.x), fj = int(m->from.y);
-    const int ti = int(m->to.x), tj = int(m->to.y);
-    playSlide();
-    placeTile(m->tile, ti, tj);
-    tiles[fi][fj] = nullptr;
+    history.redo();
+    const Slide redone = history.slideAt(history.lastApplied());
+    sound(BoardSound::Slide);
+    showSlide(redone.cell, redone.target());
+    syncMoves();
     UpdateUndoRedoButton();
+}
+
+void TileMatrix::showSlide(int from, int to) {
+    TileSprite* tile = tileAt(from);
+    tileAt(from) = nullptr;
+    placeTile(tile, to);
+}
+
+void TileMatrix::syncMoves() {
+    const int count = history.moveCount();
+    // Records that still match the history's slides stay; the first that differs, and all
+    // after it, were undone and replaced. Matching slides from one arrangement moved one tile.
+    size_t kept = 0;
+    while (kept < moves.size() && int(kept) < count) {
+        const Slide& s = history.slideAt(int(kept));
+        if (moves[kept]->from != cellPoint(s.cell) || moves[kept]->to != cellPoint(s.target()))
+            break;
+        ++kept;
+    }
+    moves.eraseFrom(kept);
+    // Only the slide just made is new: its tile stands in its target cell now.
+    for (int k = int(kept); k < count; ++k) {
+        const Slide& s = history.slideAt(k);
+        if (AMove* move =
+                AMove::create(tileAt(s.target()), cellPoint(s.cell), cellPoint(s.target())))
+            moves.pushBack(move);
+    }
+    moveCursor = history.lastApplied();
 }
 
 void TileMatrix::UpdateUndoRedoButton() {
     if (!gameLayer) return;
     gameLayer->UpdateUndoButton(history.canUndo());
     gameLayer->UpdateRedoButton(history.canRedo());
+}
+
+void TileMatrix::sound(BoardSound which) {
+    if (gameLayer) gameLayer->boardSound(which);
 }

@@ -10,8 +10,8 @@ namespace {
 
 const char* const kPlainTile = "tile/b_normal06.png";
 
-// Picture of a tile whose codes the openings table knows; null leaves the plain tile.
-const char* tilePicture(int t, int a, bool fixed) {
+// Picture of a tile the openings table knows; null leaves the plain tile.
+const char* tilePicture(const Cell& cell) {
     static const char* const start[4] = {"tile/b_start02.png", "tile/b_start00.png",
                                          "tile/b_start03.png", "tile/b_start01.png"};
     static const char* const goal[4] = {"tile/b_goal01.png", "tile/b_goal00.png",
@@ -22,20 +22,21 @@ const char* tilePicture(int t, int a, bool fixed) {
                                             {"tile/b_normal00.png", "tile/b_lock06.png"},
                                             {"tile/b_normal02.png", "tile/b_lock04.png"},
                                             {"tile/b_normal03.png", "tile/b_lock03.png"}};
-    switch (t) {
-    case TileBlank:
-        // Only the code-0 blank has a locked look; other blanks stay plain even when fixed.
-        return (a == 0 && fixed) ? "tile/b_lock01.png" : nullptr;
+    // Only the code-0 blank has a locked look; other blanks stay plain even when fixed.
+    if (cell.kind == TileBlank)
+        return (cell.opening == 0 && cell.fixed) ? "tile/b_lock01.png" : nullptr;
+    // Every other code without openings is drawn as the plain blank.
+    if (tileOpenings(cell.kind, cell.opening).count == 0) return nullptr;
+    const int a = cell.opening;
+    switch (cell.kind) {
     case TileStart:
-        return (a >= 0 && a < 4) ? start[a] : nullptr;
+        return start[a];
     case TileGoal:
-        return (a >= 0 && a < 4) ? goal[a] : nullptr;
+        return goal[a];
     case TileStraight:
-        return (a >= 0 && a < 2) ? straight[a][fixed] : nullptr;
-    case TileCurve:
-        return (a >= 0 && a < 4) ? curve[a][fixed] : nullptr;
+        return straight[a][cell.fixed];
     default:
-        return nullptr;
+        return curve[a][cell.fixed];
     }
 }
 
@@ -63,15 +64,17 @@ TileSprite* TileSprite::create() {
 }
 
 TileSprite* TileSprite::create(dataConfig cfg) {
+    return create(tw::level::toCell(cfg), cfg.isPathCell);
+}
+
+TileSprite* TileSprite::create(const Cell& cell, bool pathCell) {
     TileSprite* tile = create();
     if (!tile) return nullptr;
-    if (!tile->initWithSpriteFrameName(tile->getImage(cfg))) return nullptr;
+    if (!tile->initWithSpriteFrameName(tile->getImage(cell))) return nullptr;
     // The tile is one cell whatever the picture; hit tests and layout rely on that.
     tile->setContentSize(Size(getTileWidth(), getTileHeight()));
-    tile->t = cfg.t;
-    tile->a = cfg.a;
-    tile->isFix = cfg.isFix;
-    tile->isPathCell = cfg.isPathCell;
+    tile->cell = cell;
+    tile->isPathCell = pathCell;
     return tile;
 }
 
@@ -82,11 +85,14 @@ bool TileSprite::init() {
 }
 
 std::string TileSprite::getImage(dataConfig cfg) {
+    return getImage(tw::level::toCell(cfg));
+}
+
+std::string TileSprite::getImage(const Cell& of) {
     paths.clear();
-    const TileOpenings o = tileOpenings(cfg.t, cfg.a);
-    for (int k = 0; k < o.count; ++k)
-        paths.push_back(o.p[k]);
-    const char* picture = tilePicture(cfg.t, cfg.a, cfg.isFix);
+    const TileOpenings o = tileOpenings(of.kind, of.opening);
+    paths.assign(o.p, o.p + o.count);
+    const char* picture = tilePicture(of);
     return picture ? picture : kPlainTile;
 }
 
@@ -97,7 +103,8 @@ void TileSprite::setTileStars() {
     if (!sprite) return;
     star = sprite;
     addChild(star);
-    star->setPosition(Vec2(getTileWidth() * 0.5f, getTileHeight() * 0.5f) + starOffset(t, a));
+    star->setPosition(Vec2(getTileWidth() * 0.5f, getTileHeight() * 0.5f) +
+                      starOffset(cell.kind, cell.opening));
 }
 
 void TileSprite::playStarEffect() {

@@ -14,11 +14,14 @@ class TileSprite : public tw::Sprite {
     static TileSprite* create();
     // The factory the board uses: picture and openings from the codes, then the record.
     static TileSprite* create(dataConfig cfg);
+    // The same from the core's cell, as the board builds its tiles.
+    static TileSprite* create(const tw::core::Cell& cell, bool pathCell);
     ~TileSprite() override;
     bool init() override;
 
     // Refills the opening list from (cfg.t, cfg.a) and returns the picture's frame name.
     std::string getImage(dataConfig cfg);
+    std::string getImage(const tw::core::Cell& cell);
     std::vector<tw::core::TilePath> getMyTilePath() const { return paths; }
 
     // The cell size; every length of the board is derived from these two.
@@ -32,9 +35,11 @@ class TileSprite : public tw::Sprite {
         column = i;
         row = j;
     }
-    int getTileT() const { return t; }
-    int getTileA() const { return a; }
-    bool isTileFix() const { return isFix; }
+    int getTileT() const { return cell.kind; }
+    int getTileA() const { return cell.opening; }
+    bool isTileFix() const { return cell.fixed; }
+    // The kind, opening code and fixed flag as the rules see them.
+    const tw::core::Cell& getCell() const { return cell; }
     bool hasStar() const { return starPlaced; }
 
     void setTileStars();
@@ -48,9 +53,7 @@ class TileSprite : public tw::Sprite {
     template <class T, class... Args> friend T* tw::createObject(Args&&... args);
 
   private:
-    int32_t t = 0;
-    int32_t a = 0;
-    bool isFix = false;
+    tw::core::Cell cell; // the kind (t), opening code (a) and fixed flag of the record
     bool isPathCell = false;
     int column = 0;
     int row = 0;

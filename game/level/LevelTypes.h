@@ -1,8 +1,13 @@
 #pragma once
 
+// The level records as the game's classes pass them (`dataConfig`, `pathConfig`), and the one
+// place they become the core's values and back. Everything behind these functions works on
+// the core's cells, boards and route steps.
+
 #include "game/core/LevelRecord.h"
 
 #include <cstdint>
+#include <vector>
 
 // One board cell of a level record, copied by value: the core's cell and the path flag that
 // the file keeps with it.
@@ -21,15 +26,14 @@ struct pathConfig {
     int32_t a = 0; // opening code that belongs there
 };
 
-inline dataConfig toDataConfig(const tw::core::Cell& cell, bool pathCell) {
-    return {cell.kind, cell.opening, cell.fixed, pathCell};
-}
-inline tw::core::Cell toCell(const dataConfig& cfg) {
-    return {cfg.t, cfg.a, cfg.isFix};
-}
-inline pathConfig toPathConfig(const tw::core::RouteStep& step) {
-    return {step.x, step.y, step.kind, step.opening};
-}
-inline tw::core::RouteStep toRouteStep(const pathConfig& cfg) {
-    return {cfg.x, cfg.y, cfg.t, cfg.a};
-}
+namespace tw::level {
+
+tw::core::Cell toCell(const dataConfig& cfg);
+// The first 16 cells (column-major) and the route as the core's level; missing cells stay
+// empty. The target move count is left 0.
+tw::core::LevelRecord toRecord(const std::vector<dataConfig>& cells,
+                               const std::vector<pathConfig>& path);
+std::vector<dataConfig> cellsOf(const tw::core::LevelRecord& record);
+std::vector<pathConfig> pathOf(const tw::core::LevelRecord& record);
+
+} // namespace tw::level

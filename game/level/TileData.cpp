@@ -26,14 +26,7 @@ TileData* TileData::create(tw::core::LevelRecord record) {
 TileData* TileData::create(const std::vector<dataConfig>& cells,
                            const std::vector<pathConfig>& path, int moves) {
     if (cells.size() != tw::core::kCellCount) return nullptr;
-    tw::core::LevelRecord record;
-    for (size_t k = 0; k < cells.size(); ++k) {
-        record.board.cells[k] = toCell(cells[k]);
-        record.pathCells[k] = cells[k].isPathCell;
-    }
-    record.route.reserve(path.size());
-    for (const pathConfig& step : path)
-        record.route.push_back(toRouteStep(step));
+    tw::core::LevelRecord record = tw::level::toRecord(cells, path);
     record.targetMoves = moves;
     return create(std::move(record));
 }
@@ -47,16 +40,9 @@ TileData* TileData::createUnusable() {
 }
 
 std::vector<dataConfig> TileData::getLevelData() const {
-    std::vector<dataConfig> cells(record.board.cells.size());
-    for (size_t k = 0; k < cells.size(); ++k)
-        cells[k] = toDataConfig(record.board.cells[k], record.pathCells[k]);
-    return cells;
+    return tw::level::cellsOf(record);
 }
 
 std::vector<pathConfig> TileData::getLevelPath() const {
-    std::vector<pathConfig> path;
-    path.reserve(record.route.size());
-    for (const tw::core::RouteStep& step : record.route)
-        path.push_back(toPathConfig(step));
-    return path;
+    return tw::level::pathOf(record);
 }

@@ -216,6 +216,11 @@ void GameLayer::UpdateRedoButton(bool on) {
     redoButton->setTouchEnabled(on);
 }
 
+void GameLayer::boardSound(BoardSound sound) {
+    SoundManager::getInstance()->playSound(sound == BoardSound::Slide ? "slide.mp3"
+                                                                      : "ball_end.mp3");
+}
+
 void GameLayer::addStar() {
     starNum += 1;
     switch (starNum) {

@@ -62,6 +62,7 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     void UpdateUndoButton(bool on) override;
     void UpdateRedoButton(bool on) override;
     void addStar() override;
+    void boardSound(BoardSound sound) override;
     // Saves the result (stars, next unlock, the world's count, best moves: one transaction)
     // and opens the level-complete dialog.
     void gameCompleted() override;

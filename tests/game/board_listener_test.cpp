@@ -16,6 +16,9 @@ class Recorder : public BoardListener {
     void UpdateRedoButton(bool on) override { calls += on ? "redo+ " : "redo- "; }
     void addStar() override { calls += "star "; }
     void gameCompleted() override { calls += "done "; }
+    void boardSound(BoardSound sound) override {
+        calls += sound == BoardSound::Slide ? "slide-sound " : "goal-sound ";
+    }
     std::string calls;
 };
 
@@ -54,14 +57,16 @@ TEST_F(BoardListenerTest, ReportsReachAPlainOwnerAndTheBoardValueFollowsTheSprit
         int cursor;
     };
     const Step steps[] = {
-        {"curve right", [&] { boardtest::slide(board, 2, 2, DirRight); }, "move undo+ redo- ", 0},
-        {"curve down", [&] { boardtest::slide(board, 3, 2, DirDown); }, "move undo+ redo- ", 1},
-        {"undo", [&] { board->UndoMove(); }, "undo+ redo+ ", 0},
-        {"undo", [&] { board->UndoMove(); }, "undo- redo+ ", -1},
+        {"curve right", [&] { boardtest::slide(board, 2, 2, DirRight); },
+         "move undo+ redo- slide-sound ", 0},
+        {"curve down", [&] { boardtest::slide(board, 3, 2, DirDown); },
+         "move undo+ redo- slide-sound ", 1},
+        {"undo", [&] { board->UndoMove(); }, "slide-sound undo+ redo+ ", 0},
+        {"undo", [&] { board->UndoMove(); }, "slide-sound undo- redo+ ", -1},
         {"nothing left to undo", [&] { board->UndoMove(); }, "", -1},
-        {"redo", [&] { board->RedoMove(); }, "undo+ redo+ ", 0},
+        {"redo", [&] { board->RedoMove(); }, "slide-sound undo+ redo+ ", 0},
         {"a new slide drops the redo", [&] { boardtest::slide(board, 3, 2, DirLeft); },
-         "move undo+ redo- ", 1},
+         "move undo+ redo- slide-sound ", 1},
     };
     for (const Step& s : steps) {
         owner.calls.clear();
@@ -77,7 +82,7 @@ TEST_F(BoardListenerTest, ReportsReachAPlainOwnerAndTheBoardValueFollowsTheSprit
     boardtest::slide(board, 1, 1, DirUp);
     EXPECT_TRUE(board->isTrackComplete());
     frames(60);
-    EXPECT_EQ(owner.calls, "move undo+ redo- star done ");
+    EXPECT_EQ(owner.calls, "move undo+ redo- slide-sound star goal-sound done ");
 }
 
 } // namespace

@@ -64,7 +64,9 @@ TEST_F(Stage, HitTestScansColumnsThenRows) {
     EXPECT_EQ(at({320, -198}), board->getTile(1, 1));
 }
 
-TEST_F(Stage, StarsGoOnlyOnTrackTilesAndAreDrawnAnewEachBuild) {
+// Every kind but blank, start and goal may carry a star, whatever its code: a straight without
+// track (K4:2) and a kind the tables do not name (K7:0) as well as the pieces of track.
+TEST_F(Stage, StarsNeverGoOnBlankStartOrGoalTilesAndAreDrawnAnewEachBuild) {
     const Rows rows = {"S0 T0 T1 B0", "C0 C1 C2 K7:0", "B1* G3 C3 ..", "T0* .. B0 K4:2"};
     std::set<std::set<int>> seen;
     for (int build = 0; build < 30; ++build) {
@@ -75,12 +77,14 @@ TEST_F(Stage, StarsGoOnlyOnTrackTilesAndAreDrawnAnewEachBuild) {
             for (int j = 0; j < 4; ++j)
                 if (TileSprite* tile = board->getTile(i, j); tile && tile->hasStar()) {
                     const int t = tile->getTileT();
-                    EXPECT_TRUE(t == TileStraight || t == TileCurve) << "star on kind " << t;
+                    EXPECT_TRUE(t != TileBlank && t != TileStart && t != TileGoal)
+                        << "star on kind " << t;
                     starred.insert(i * 4 + j);
                 }
         EXPECT_EQ(starred.size(), 3u);
-        // Candidates: the straight and curve tiles, a fixed one and one without track included.
-        EXPECT_EQ(board->getStarCandidates().size(), 8u);
+        // Candidates: the straight and curve tiles (a fixed one and one without track
+        // included) and the tile of kind 7.
+        EXPECT_EQ(board->getStarCandidates().size(), 9u);
         seen.insert(starred);
         board->removeFromParent();
     }
@@ -120,3 +124,31 @@ TEST_F(Stage, LevelsWithoutExactlyOneStartAndGoalAreRefused) {
 }
 
 } // namespace
+
+// Codes the tables do not name are plain blanks without track: drawn plain, guided with the
+// plain guide picture, sliding unless fixed, and never part of a track.
+TEST_F(Stage, ALevelWithCodesOutsideTheTablesIsBuiltAndPlayed) {
+    const Rows rows = {"S4 K6:0 .. G2", "T2 B0 B0 B0", "K99:3* B0 B0 B0", "T0 C1 C2 B0"};
+    const std::vector<pathConfig> route = {{0, 0, 4, 2}, {1, 0, 6, 0}, {3, 0, 3, 2}};
+    TileMatrix* board = makeBoard(rows, route);
+    ASSERT_NE(board, nullptr);
+    for (auto [i, j] : {std::pair{0, 0}, {1, 0}, {0, 1}, {0, 2}}) {
+        const TileSprite* tile = board->getTile(i, j);
+        ASSERT_NE(tile, nullptr) << i << "," << j;
+        EXPECT_EQ(tile->getSpriteFrameName(), "tile/b_normal06.png") << i << "," << j;
+        EXPECT_TRUE(tile->getMyTilePath().empty()) << i << "," << j;
+    }
+    EXPECT_EQ(board->getStartTile(), board->getTile(0, 0)); // still the level's one start
+    board->showGuideTiles();
+    ASSERT_EQ(board->getGuideSprites().size(), 3u);
+    EXPECT_EQ(board->getGuideSprites().at(0)->getSpriteFrameName(), "guide/b_guide00.png");
+    EXPECT_EQ(board->getGuideSprites().at(1)->getSpriteFrameName(), "guide/b_guide00.png");
+    EXPECT_EQ(board->getGuideSprites().at(2)->getSpriteFrameName(), "guide/b_guide07.png");
+    // The kind-6 tile slides into the gap; the fixed kind-99 tile never does.
+    TileSprite* six = board->getTile(1, 0);
+    boardtest::slide(board, 1, 0, DirRight);
+    EXPECT_EQ(board->getTile(2, 0), six);
+    EXPECT_EQ(game->getMoveNum(), 1);
+    EXPECT_FALSE(board->isTrackComplete());
+    EXPECT_TRUE(board->getBallRoute().size() <= 1u);
+}
