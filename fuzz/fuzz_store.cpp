@@ -2,8 +2,9 @@
 // store is opened through UserDefault, a key read and written, and opened again. Either the
 // file was a usable store, or it was moved aside with a log line and a fresh one took its
 // place: in both cases the value written must be read back after reopening.
-// The browser's store starts on the same bytes as its unfinished-save journal and as a saved
-// value (localStorage can be edited by anyone): the same must hold after a reload.
+// The browser's store starts on the same bytes as unfinished-save journals (under the old
+// shared name and another tab's) and as a saved value (localStorage can be edited by anyone):
+// the same must hold after a reload.
 
 #include "FuzzSupport.h"
 #include "engine/assets/FileUtils.h"
@@ -65,6 +66,7 @@ openBrowserStore(std::map<std::string, std::string>& items) {
 
 void browserStoreOn(const std::string& bytes) {
     std::map<std::string, std::string> items{{"tilewend/save.db#journal", bytes},
+                                             {"tilewend/save.db#journal-other", bytes},
                                              {"tilewend/save.db/user_data_rubies", bytes},
                                              {"tilewend/save.db/" + bytes, bytes}};
     auto store = openBrowserStore(items);

@@ -55,11 +55,19 @@ struct Notices {
     std::vector<std::string> shown;
 };
 
-std::unique_ptr<BrowserKvStore> open(Storage& s, Notices* notices = nullptr) {
-    return std::make_unique<BrowserKvStore>(std::make_unique<FakeItems>(s), "tilewend/save.db",
-                                            [notices](const std::string& message) {
-                                                if (notices) notices->shown.push_back(message);
-                                            });
+std::unique_ptr<BrowserKvStore> open(Storage& s, Notices* notices = nullptr,
+                                     const std::string& tab = "") {
+    return std::make_unique<BrowserKvStore>(
+        std::make_unique<FakeItems>(s), "tilewend/save.db",
+        [notices](const std::string& message) {
+            if (notices) notices->shown.push_back(message);
+        },
+        tab);
+}
+
+// A second tab of the game on the same storage.
+std::unique_ptr<BrowserKvStore> openTab(Storage& s, const std::string& tab) {
+    return open(s, nullptr, tab);
 }
 
 long long integer(KvStore& store, const std::string& key) {
@@ -244,6 +252,136 @@ TEST(BrowserStore, NumbersBeyondAnIntReadAsTheNearestInt) {
         tw::UserDefault::destroyInstance();
         EXPECT_EQ(s.items["tilewend/save.db/user_data_rubies"], c.stored) << "left as it is";
     }
+}
+
+// Finishing level 5 of world 1 with 2 stars in 20 moves and spending rubies, in another tab.
+void completeLevel5OfWorld1(KvStore& store) {
+    store.beginBatch();
+    store.setInteger("user_data_level_stars_1_5", 2);
+    store.setInteger("user_data_level_unlock_1_6", 1);
+    store.setInteger("user_data_best_moves_1_5", 20);
+    store.endBatch();
+}
+
+bool hasLevel5OfWorld1(KvStore& store) {
+    return integer(store, "user_data_level_stars_1_5") == 2 &&
+           integer(store, "user_data_level_unlock_1_6") == 1 &&
+           integer(store, "user_data_best_moves_1_5") == 20;
+}
+
+// Tab A saves a completion: the journal takes the last free space and the values are refused.
+// A is closed. Tab B's next batch save must leave A's journal alone (it is the only copy of A's
+// level), so the reload finds both completions.
+TEST(BrowserStore, AnotherTabsSaveKeepsAClosedTabsJournal) {
+    Storage s;
+    auto a = openTab(s, "a");
+    auto b = openTab(s, "b");
+    s.writesLeft = 1;
+    completeLevel1(*a);
+    a.reset();
+    s.writesLeft = -1;
+    completeLevel5OfWorld1(*b);
+    auto reloaded = open(s);
+    expectWholeOrNone(*reloaded, "after the reload");
+    EXPECT_EQ(integer(*reloaded, "user_data_level_stars_0_1"), 3) << "tab A's level was lost";
+    EXPECT_TRUE(hasLevel5OfWorld1(*reloaded));
+    reloaded.reset();
+    for (const auto& [name, text] : s.items)
+        EXPECT_EQ(name.find("#journal"), std::string::npos) << name << " left once all is written";
+}
+
+// A journal under the one name every tab shared before is still read, and goes once written.
+TEST(BrowserStore, AJournalUnderTheOldSharedNameIsReplayed) {
+    Storage s;
+    s.items["tilewend/save.db#journal"] =
+        "tilewend journal 1\ns\tuser_data_level_stars_0_1\ti:3\ns\tuser_data_level_unlock_0_2\ti:"
+        "1\ns\tuser_data_level_unlock_num_0\ti:1\ns\tuser_data_best_moves_0_1\ti:12\nend\n";
+    auto store = open(s);
+    EXPECT_EQ(integer(*store, "user_data_level_stars_0_1"), 3);
+    expectWholeOrNone(*store, "replayed");
+    EXPECT_EQ(s.items.count("tilewend/save.db#journal"), 0u);
+    EXPECT_EQ(s.items["tilewend/save.db/user_data_best_moves_0_1"], "i:12");
+}
+
+// Two tabs, A completing level 1 while storage fills up part way through (after `room`
+// writes), B completing another level, with every order of their opening, saving and closing,
+// a moment where room is made again (the tabs still open retry, as the page does every few
+// seconds) and a reload (a third tab opened and closed) at any point. A reload never shows half
+// a completion, and at the end each tab's completion is there unless the browser refused every
+// byte of it until that tab was closed.
+TEST(BrowserStore, EveryOrderOfTwoTabsKeepsBothCompletions) {
+    enum Step { AOpen, ASave, AClose, BOpen, BSave, BClose };
+    // Every interleaving of A's three steps with B's three.
+    std::vector<std::vector<Step>> orders;
+    for (int mask = 0; mask < 64; ++mask) {
+        if (__builtin_popcount(mask) != 3) continue;
+        std::vector<Step> order;
+        int a = 0, b = 0;
+        for (int k = 0; k < 6; ++k)
+            order.push_back((mask >> k) & 1 ? Step(AOpen + a++) : Step(BOpen + b++));
+        orders.push_back(order);
+    }
+    ASSERT_EQ(orders.size(), 20u);
+    const char* names[] = {"A opens", "A saves", "A closes", "B opens", "B saves", "B closes"};
+    int cases = 0;
+    for (const auto& order : orders)
+        for (int room : {0, 1, 2})
+            for (size_t freeAt = 0; freeAt <= order.size(); ++freeAt)
+                for (size_t reloadAt = 0; reloadAt <= order.size(); ++reloadAt) {
+                    std::string when;
+                    for (size_t k = 0; k <= order.size(); ++k) {
+                        if (k == freeAt) when += "room made, ";
+                        if (k == reloadAt) when += "reload, ";
+                        if (k < order.size()) when += std::string(names[order[k]]) + ", ";
+                    }
+                    when += "room " + std::to_string(room);
+                    Storage s;
+                    std::unique_ptr<BrowserKvStore> a, b;
+                    bool aWritten = false, bWritten = false; // anything of it took storage
+                    auto hasRoom = [&] { return s.writesLeft != 0; };
+                    for (size_t k = 0; k <= order.size(); ++k) {
+                        if (k == freeAt) {
+                            s.writesLeft = -1;
+                            if (a) a->retry(), aWritten = true;
+                            if (b) b->retry(), bWritten = true;
+                        }
+                        if (k == reloadAt) {
+                            auto r = open(s);
+                            expectWholeOrNone(*r, when + ": at the reload");
+                        }
+                        if (k == order.size()) break;
+                        switch (order[k]) {
+                        case AOpen:
+                            a = openTab(s, "a");
+                            break;
+                        case ASave:
+                            if (freeAt > k) s.writesLeft = room;
+                            aWritten = aWritten || hasRoom();
+                            completeLevel1(*a);
+                            break;
+                        case AClose:
+                            a.reset();
+                            break;
+                        case BOpen:
+                            b = openTab(s, "b");
+                            break;
+                        case BSave:
+                            bWritten = bWritten || hasRoom();
+                            completeLevel5OfWorld1(*b);
+                            break;
+                        case BClose:
+                            b.reset();
+                            break;
+                        }
+                    }
+                    s.writesLeft = -1;
+                    auto last = open(s);
+                    expectWholeOrNone(*last, when + ": at the end");
+                    if (aWritten) EXPECT_EQ(integer(*last, "user_data_level_stars_0_1"), 3) << when;
+                    if (bWritten) EXPECT_TRUE(hasLevel5OfWorld1(*last)) << when;
+                    ++cases;
+                }
+    EXPECT_EQ(cases, 20 * 3 * 7 * 7);
 }
 
 } // namespace

@@ -2,6 +2,11 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
 namespace tw::web {
 
 namespace {
@@ -10,12 +15,23 @@ constexpr const char* kCannotSave =
     "Progress cannot be saved: the browser refuses to store it (storage full or switched off). "
     "It is kept while this page stays open.";
 
+// Tabs opened at the same moment must not share a journal: 64 random bits.
+std::string randomTab() {
+    std::random_device device;
+    const uint64_t bits = (uint64_t(device()) << 32) ^ device();
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+    return text;
+}
+
 } // namespace
 
-// The journal and the marker are named beside the key items, never among them: "<name>#...".
+// The journals and the marker are named beside the key items, never among them: "<name>#...".
+// "<name>#journal" alone is the name every tab shared before; journals under it are still read.
 BrowserKvStore::BrowserKvStore(std::unique_ptr<ItemStorage> items, const std::string& name,
-                               Notice tellPlayer)
-    : _items(std::move(items)), _prefix(name + "/"), _journalName(name + "#journal"),
+                               Notice tellPlayer, const std::string& tab)
+    : _items(std::move(items)), _prefix(name + "/"), _journalPrefix(name + "#journal"),
+      _journalName(_journalPrefix + "-" + (tab.empty() ? randomTab() : tab)),
       _markerName(name + "#here"), _tellPlayer(std::move(tellPlayer)) {
     if (!_items) {
         log("UserDefault: this page cannot use local storage; settings are kept until it closes");
@@ -24,7 +40,7 @@ BrowserKvStore::BrowserKvStore(std::unique_ptr<ItemStorage> items, const std::st
     }
     load();
     _markerStored = _items->set(_markerName, "1");
-    replayJournal();
+    if (takeInJournals()) save();
 }
 
 void BrowserKvStore::load() {
@@ -33,27 +49,71 @@ void BrowserKvStore::load() {
     }
 }
 
-// A journal left in storage holds changes that were not all written: they are the newest
-// values, written again now (or kept pending, should the browser still refuse).
-void BrowserKvStore::replayJournal() {
-    auto text = _items->get(_journalName);
-    if (!text) return;
-    Journal journal;
-    if (!parseJournal(*text, journal)) {
-        log("UserDefault: the unfinished save in %s is damaged; it is dropped",
-            _journalName.c_str());
-        _items->remove(_journalName);
-        return;
+// A journal in storage holds changes some tab has not all written: a closed page's, or one
+// the browser still refuses. They are newer than the items, so they are taken in (our own
+// unsaved changes of the same keys stay on top) and written with ours; the journal itself is
+// left for its tab until all of it is written. One taken in before is taken in again only when
+// its tab has rewritten it.
+bool BrowserKvStore::takeInJournals() {
+    std::vector<std::string> names = _items->namesStartingWith(_journalPrefix);
+    std::sort(names.begin(), names.end()); // the shared name of old first
+    bool took = false;
+    for (const std::string& name : names) {
+        if (name != _journalPrefix && name.rfind(_journalPrefix + "-", 0) != 0) continue;
+        if (name == _journalName && _journalStored) continue; // ours, of this session
+        auto text = _items->get(name);
+        if (!text) continue;
+        if (auto seen = _takenJournals.find(name);
+            seen != _takenJournals.end() && seen->second == *text)
+            continue;
+        Journal journal;
+        if (!parseJournal(*text, journal)) {
+            log("UserDefault: the unfinished save in %s is damaged; it is dropped", name.c_str());
+            _items->remove(name);
+            continue;
+        }
+        takeIn(journal);
+        _takenJournals[name] = *text;
+        took = true;
     }
-    _journalStored = true;
+    return took;
+}
+
+void BrowserKvStore::takeIn(const Journal& journal) {
+    auto ours = [this](const std::string& key) {
+        return _pending.count(key) != 0 && _takenKeys.count(key) == 0;
+    };
     if (journal.cleared) {
-        _mirror.clear();
-        _pending.clear();
+        // Every key is gone but the ones this tab changed and has not saved yet.
+        std::map<std::string, std::string> kept;
+        for (auto it = _pending.begin(); it != _pending.end();) {
+            if (!ours(it->first)) {
+                it = _pending.erase(it);
+                continue;
+            }
+            if (it->second) kept[it->first] = *it->second;
+            ++it;
+        }
+        _mirror = std::move(kept);
+        _takenKeys.clear();
         _pendingCleared = true;
     }
-    for (auto& [key, value] : journal.changes)
+    for (const auto& [key, value] : journal.changes) {
+        if (ours(key)) continue;
         change(key, value);
-    save();
+        _takenKeys.insert(key);
+    }
+}
+
+// Everything the journals taken in held is written: each goes, unless its tab has written a
+// newer one meanwhile (that one is taken in at the next save).
+void BrowserKvStore::removeWrittenJournals() {
+    for (const auto& [name, text] : _takenJournals) {
+        auto now = _items->get(name);
+        if (now && *now == text) _items->remove(name);
+    }
+    _takenJournals.clear();
+    _takenKeys.clear();
 }
 
 KvStore::Value BrowserKvStore::get(const std::string& key) {
@@ -118,6 +178,7 @@ void BrowserKvStore::retry() {
 
 void BrowserKvStore::change(const std::string& key, std::optional<std::string> text) {
     _reportedDamaged.erase(key);
+    _takenKeys.erase(key);
     if (text)
         _mirror[key] = *text;
     else
@@ -135,6 +196,7 @@ void BrowserKvStore::restoreIfCleared() {
         _mirror.size());
     _markerStored = false;
     _journalStored = false;
+    _takenJournals.clear(); // gone with the rest; what they held is pending
     for (const auto& [key, text] : _mirror)
         _pending.try_emplace(key, text);
     save();
@@ -143,6 +205,7 @@ void BrowserKvStore::restoreIfCleared() {
 void BrowserKvStore::save() {
     if (!_items || _batchDepth > 0) return;
     restoreIfCleared();
+    takeInJournals(); // other tabs' unwritten changes first, ours on top
     if (!hasUnsaved()) return;
     if (!_markerStored) _markerStored = _items->set(_markerName, "1");
     if (!writeAll()) return refused();
@@ -152,18 +215,22 @@ void BrowserKvStore::save() {
     _refusing = false;
 }
 
-// One change is one item, which the browser writes whole; more go through the journal.
+// One change is one item, which the browser writes whole; more go through our journal.
 bool BrowserKvStore::writeAll() {
     Journal journal;
     journal.cleared = _pendingCleared;
     for (const auto& change : _pending)
         journal.changes.push_back(change);
-    if (journal.changes.size() == 1 && !journal.cleared && !_journalStored) return apply(journal);
-    if (!_items->set(_journalName, writeJournal(journal))) return false;
-    _journalStored = true;
-    if (!apply(journal)) return false;
-    _items->remove(_journalName);
-    _journalStored = false;
+    if (journal.changes.size() == 1 && !journal.cleared && !_journalStored) {
+        if (!apply(journal)) return false;
+    } else {
+        if (!_items->set(_journalName, writeJournal(journal))) return false;
+        _journalStored = true;
+        if (!apply(journal)) return false;
+        _items->remove(_journalName);
+        _journalStored = false;
+    }
+    removeWrittenJournals();
     return true;
 }
 
