@@ -2,6 +2,7 @@
 // page (index.html) preloads the game's files into / before this runs.
 #include "apps/web/WebHost.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/scene/Director.h"
@@ -20,7 +21,27 @@ EM_JS(double, tw_page_max_pixel_ratio, (), {
     var r = Module["maxPixelRatio"];
     return typeof r === "number" && isFinite(r) ? r : 0;
 });
+// The page fetches the pictures the first screen does not draw after that screen: until one
+// is in, its file is there but empty (boot.js keeps the list).
+EM_JS(int, tw_page_file_arriving, (const char* path), {
+    var arriving = Module["twArriving"];
+    return arriving && arriving(UTF8ToString(path)) ? 1 : 0;
+});
+// A screen needs a picture still on its way: the page covers the game with its progress mark
+// until it is drawn whole.
+EM_JS(void, tw_page_awaiting, (int waiting), {
+    var show = Module["twAwaiting"];
+    if (show) show(!!waiting);
+});
 // clang-format on
+
+bool fileArriving(const std::string& path) {
+    return tw_page_file_arriving(path.c_str()) != 0;
+}
+
+void awaiting(bool waiting) {
+    tw_page_awaiting(waiting ? 1 : 0);
+}
 
 bool showsNamed(const tw::Node* node, const std::string& name, int depth) {
     if (node->getName() == name) return node->isVisibleInTree();
@@ -41,6 +62,8 @@ bool homeShown() {
 int main() {
     tw::FileUtils::getInstance()->setDefaultResourceRootPath("/");
     WebHost::install(); // the host methods the game calls, answered by the page
+    tw::FileUtils::setArrivingCheck(fileArriving);
+    tw::TextureCache::getInstance()->setAwaitHook(awaiting);
     tilewend_main(nullptr, nullptr);
     tw::Application* app = tw::Application::getInstance();
     if (!app) return 1;

@@ -40,6 +40,18 @@ template <class Buffer> bool readWhole(const std::string& path, Buffer& out) {
 }
 } // namespace
 
+namespace {
+FileUtils::ArrivingCheck g_arriving = nullptr;
+} // namespace
+
+void FileUtils::setArrivingCheck(ArrivingCheck check) {
+    g_arriving = check;
+}
+
+bool FileUtils::isArriving(const std::string& fullPath) {
+    return g_arriving && !fullPath.empty() && g_arriving(fullPath);
+}
+
 FileUtils* FileUtils::getInstance() {
     static FileUtils* instance = new FileUtils();
     return instance;

@@ -33,6 +33,14 @@ class FileUtils {
     // threads may call it. False when it cannot be opened or read to its end.
     static bool readFile(const std::string& path, std::vector<unsigned char>& out);
 
+    // Files that are listed but whose bytes are still on their way (the browser fetches the
+    // pictures its first screen does not draw after that screen is up): they exist, empty,
+    // until they arrive. The platform that streams files answers for a full path; elsewhere
+    // nothing is ever arriving. Main thread only.
+    using ArrivingCheck = bool (*)(const std::string& fullPath);
+    static void setArrivingCheck(ArrivingCheck check);
+    static bool isArriving(const std::string& fullPath);
+
     // Folder for per-user writable data (the save store lives here). Tests override it.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);

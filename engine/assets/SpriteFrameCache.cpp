@@ -191,7 +191,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         log("SpriteFrameCache: %s: no frames dict or unknown format %d", path.c_str(), format);
         return false;
     }
-    Texture2D* texture = TextureCache::getInstance()->addImage(textureFileFor(root, path));
+    // The sheet's own size lets a picture file still arriving be drawn once it is in.
+    float w = 0, h = 0;
+    if (!pairFrom(root["metadata"]["size"], w, h) ||
+        !(w >= 1 && h >= 1 && w <= 16384 && h <= 16384))
+        w = h = 0;
+    Texture2D* texture =
+        TextureCache::getInstance()->addImage(textureFileFor(root, path), int(w), int(h));
     _sheets.insert(path);
     return addFrames(frames, format, texture, path);
 }

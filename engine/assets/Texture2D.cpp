@@ -102,7 +102,16 @@ std::vector<uint8_t> Texture2D::checkerPixels(int width, int height) {
 
 const std::vector<uint8_t>& Texture2D::getPixels() const {
     if (!_pixels.empty() || _sourceFile.empty()) return _pixels;
-    if (_coming.valid()) return takeComingPixels();
+    if (_coming.valid()) {
+        const std::string path = _sourceFile;
+        if (FileUtils::isArriving(path)) {
+            TextureCache::getInstance()->noteAwaited(path);
+            return _pixels; // none yet: drawn once the file is in
+        }
+        takeComingPixels();
+        TextureCache::getInstance()->noteArrived(path);
+        return _pixels;
+    }
     std::vector<uint8_t> bytes, rgba;
     int w = 0, h = 0;
     std::string error;

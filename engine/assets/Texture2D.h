@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tw {
@@ -107,6 +108,10 @@ class TextureCache {
   public:
     static TextureCache* getInstance();
     Texture2D* addImage(const std::string& filename);
+    // The same, for a picture whose size its sheet's description gives: a file still arriving
+    // (FileUtils::isArriving) then gets a texture of that size whose pixels are decoded once
+    // the file is in, instead of the placeholder.
+    Texture2D* addImage(const std::string& filename, int width, int height);
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
@@ -126,7 +131,18 @@ class TextureCache {
     // (its first draw), so the first screen waits only for its own pictures.
     void setDecodeWhenDrawn(bool on) { _decodeWhenDrawn = on; }
     // Decodes one picture that is still waiting for its first draw; false when none is left.
+    // Files still arriving are left for later.
     bool decodeOneWaiting();
+    // A draw that needs a picture whose file is still arriving draws without it. The hook
+    // hears true at the first such draw and false once every picture so asked for has its
+    // pixels, so the platform can cover the game meanwhile (the browser's progress mark)
+    // instead of showing a screen with holes. Main thread only.
+    using AwaitHook = void (*)(bool waiting);
+    void setAwaitHook(AwaitHook hook) { _awaitHook = hook; }
+    bool isAwaiting() const { return !_awaited.empty(); }
+    // Told by the textures themselves.
+    void noteAwaited(const std::string& path);
+    void noteArrived(const std::string& path);
 
   private:
     TextureCache() = default;
@@ -137,6 +153,8 @@ class TextureCache {
     bool _decodeWhenDrawn = false;
     std::vector<std::string> _waiting; // keys of textures whose pixels are still to come
     Texture2D* _placeholder = nullptr;
+    std::unordered_set<std::string> _awaited; // files drawn for while still arriving
+    AwaitHook _awaitHook = nullptr;
 };
 
 } // namespace tw

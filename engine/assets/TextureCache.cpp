@@ -88,12 +88,24 @@ Texture2D* TextureCache::fromDecoded(const std::string& path, DecodedImage& deco
 }
 
 Texture2D* TextureCache::addImage(const std::string& filename) {
+    return addImage(filename, 0, 0);
+}
+
+Texture2D* TextureCache::addImage(const std::string& filename, int width, int height) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(filename);
     const std::string& key = path.empty() ? filename : path;
     if (auto it = _textures.find(key); it != _textures.end()) return it->second;
 
     Texture2D* texture = nullptr;
-    if (auto it = _pending.find(key); it != _pending.end()) {
+    if (FileUtils::isArriving(path)) {
+        // Decoded once it is in and first drawn (or in a spare moment after that).
+        texture = Texture2D::createComing(
+            key, width, height, std::async(std::launch::deferred, readImageFile, path).share());
+        if (texture)
+            _waiting.push_back(key);
+        else
+            log("TextureCache: %s is still arriving and its size is not known", path.c_str());
+    } else if (auto it = _pending.find(key); it != _pending.end()) {
         int w = 0, h = 0;
         if (!ready(it->second) && sheetSize(key, w, h))
             texture = Texture2D::createComing(key, w, h, it->second);
@@ -149,19 +161,37 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 }
 
 bool TextureCache::decodeOneWaiting() {
-    while (!_waiting.empty()) {
+    // Each key is looked at once at most: those still arriving go back to the front.
+    for (size_t left = _waiting.size(); left > 0 && !_waiting.empty(); --left) {
         const std::string key = _waiting.back();
         _waiting.pop_back();
         auto it = _textures.find(key);
         if (it == _textures.end() || !it->second->isComing()) continue; // gone, or drawn
+        if (FileUtils::isArriving(key)) {
+            _waiting.insert(_waiting.begin(), key);
+            continue;
+        }
         it->second->getPixels();
         return true;
     }
     return false;
 }
 
+void TextureCache::noteAwaited(const std::string& path) {
+    if (!_awaited.insert(path).second || _awaited.size() != 1) return;
+    log("TextureCache: waiting for %s to arrive", path.c_str());
+    if (_awaitHook) _awaitHook(true);
+}
+
+void TextureCache::noteArrived(const std::string& path) {
+    if (!_awaited.erase(path) || !_awaited.empty()) return;
+    if (_awaitHook) _awaitHook(false);
+}
+
 void TextureCache::removeAllTextures() {
     _waiting.clear();
+    if (!_awaited.empty() && _awaitHook) _awaitHook(false);
+    _awaited.clear();
     for (std::future<void>& worker : _prefetchers)
         worker.wait();
     _prefetchers.clear();

@@ -7,6 +7,7 @@
 #include "engine/assets/PngReader.h"
 #include "engine/assets/Texture2D.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -491,6 +492,72 @@ TEST(TextureCacheDecodeWhenDrawn, TexturesComeWithTheirSizeAndDecodeOnDemand) {
 
     cache->setDecodeWhenDrawn(false);
     for (const char* name : {"sheet.png", "cut.png"})
+        cache->removeTextureForKey((root / name).string());
+    files->setDefaultResourceRootPath(savedRoot);
+    fs::remove_all(root);
+}
+
+// The browser streams the pictures its first screen does not draw: such a file is there but
+// empty until it arrives. Its sheet's size makes the texture; a draw meanwhile gets no pixels
+// and the platform hears that the game waits, until a draw after the arrival has them.
+std::vector<std::string> g_arriving;
+std::vector<bool> g_awaitCalls;
+
+TEST(TextureCacheArriving, ASheetStillOnItsWayIsDrawnOnceItIsIn) {
+    const fs::path root = fs::temp_directory_path() / "tw_arriving_test";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const Bytes px = testPixels(6, 3, 4);
+    const auto write = [&root](const char* name, const Bytes& bytes) {
+        std::ofstream(root / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    write("late.png", {});
+    write("other.png", {});
+    const std::string late = (root / "late.png").string();
+    g_arriving = {late, (root / "other.png").string()};
+    g_awaitCalls.clear();
+
+    FileUtils* files = FileUtils::getInstance();
+    const std::string savedRoot = files->getDefaultResourceRootPath();
+    files->setDefaultResourceRootPath(root.string());
+    FileUtils::setArrivingCheck([](const std::string& path) {
+        return std::find(g_arriving.begin(), g_arriving.end(), path) != g_arriving.end();
+    });
+    TextureCache* cache = TextureCache::getInstance();
+    cache->setAwaitHook([](bool waiting) { g_awaitCalls.push_back(waiting); });
+    cache->setDecodeWhenDrawn(true);
+    test::LogCapture log;
+
+    Texture2D* sheet = cache->addImage("late.png", 6, 3);
+    ASSERT_FALSE(sheet->isPlaceholder());
+    EXPECT_TRUE(sheet->isComing());
+    EXPECT_EQ(sheet->getPixelsWide(), 6);
+    EXPECT_EQ(sheet->getPixelsHigh(), 3);
+    EXPECT_FALSE(cache->decodeOneWaiting()); // nothing to decode before it is in
+    EXPECT_TRUE(sheet->getPixels().empty()); // drawn without it
+    EXPECT_TRUE(sheet->getPixels().empty());
+    EXPECT_TRUE(sheet->isComing());
+    EXPECT_TRUE(cache->isAwaiting());
+    EXPECT_EQ(g_awaitCalls, std::vector<bool>{true}); // told once
+
+    write("late.png", encode(px, 6, 3, 4, Encoding({0})));
+    g_arriving.erase(g_arriving.begin());
+    EXPECT_EQ(sheet->getPixels(), px); // the next draw has it
+    EXPECT_FALSE(cache->isAwaiting());
+    EXPECT_EQ(g_awaitCalls, (std::vector<bool>{true, false}));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("waiting for"), std::string::npos);
+
+    // Without a size from its sheet there is nothing to draw it at: one line, the placeholder.
+    EXPECT_TRUE(cache->addImage("other.png")->isPlaceholder());
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[1].find("still arriving"), std::string::npos);
+
+    cache->setDecodeWhenDrawn(false);
+    cache->setAwaitHook(nullptr);
+    FileUtils::setArrivingCheck(nullptr);
+    for (const char* name : {"late.png", "other.png"})
         cache->removeTextureForKey((root / name).string());
     files->setDefaultResourceRootPath(savedRoot);
     fs::remove_all(root);

@@ -54,23 +54,36 @@ const context = await chromium.launchPersistentContext(profile, {
   hasTouch: true,
   isMobile: true,
 });
-const page = context.pages()[0] ?? (await context.newPage());
 const logs = [], warnings = [];
-page.on("console", (m) => {
-  logs.push(m.text());
-  // The browser's own notes on the GL driver come as warnings too; they are not the page's.
-  if (m.type() === "warning" && !/GL Driver Message/.test(m.text())) warnings.push(m.text());
-});
-// What the game shows at the moment the page drops its loading indicator.
-await page.addInitScript(() => {
-  let mark;
-  Object.defineProperty(window, "tilewendFirstFrameMs", {
-    configurable: true, get: () => mark,
-    set: (v) => { mark = v; window.tilewendAtFirstFrame = window.tilewendState(); },
+// The page under test (the slow-network visit at the end takes a browser of its own).
+let page, cdp;
+async function watch(p) {
+  p.on("console", (m) => {
+    logs.push(m.text());
+    // The browser's own notes on the GL driver come as warnings too; they are not the page's.
+    if (m.type() === "warning" && !/GL Driver Message/.test(m.text())) warnings.push(m.text());
   });
-});
-page.on("pageerror", (e) => logs.push("page error: " + e.message));
-const cdp = await context.newCDPSession(page);
+  // What the game shows at the moment the page drops its loading indicator, and how the
+  // indicator looks in the next animation frame (gone, not fading over the game).
+  await p.addInitScript(() => {
+    let mark;
+    Object.defineProperty(window, "tilewendFirstFrameMs", {
+      configurable: true, get: () => mark,
+      set: (v) => {
+        mark = v;
+        window.tilewendAtFirstFrame = window.tilewendState();
+        requestAnimationFrame(() => {
+          const s = getComputedStyle(document.getElementById("loading"));
+          window.tilewendLoadingAfterFirstFrame = s.display === "none" ? "gone" : `opacity ${s.opacity}`;
+        });
+      },
+    });
+  });
+  p.on("pageerror", (e) => logs.push("page error: " + e.message));
+}
+page = context.pages()[0] ?? (await context.newPage());
+await watch(page);
+cdp = await context.newCDPSession(page);
 const figures = {};
 let shot = 0;
 
@@ -156,6 +169,9 @@ async function loadGame(label) {
   const atMark = await page.evaluate(() => window.tilewendAtFirstFrame);
   if (!atMark?.nodes["HomeLayer/btn_play"]?.shown || !(atMark.frames > 0))
     fail(`${label}: the loading indicator went before the home screen was drawn`);
+  const after = await page.waitForFunction(() => window.tilewendLoadingAfterFirstFrame, null, { timeout: 5000 });
+  if ((await after.jsonValue()) !== "gone")
+    fail(`${label}: the loading indicator still shows over home (${await after.jsonValue()})`);
   console.log(`${label}: first frame ${firstFrame.toFixed(0)} ms after navigation (waited ${Date.now() - started} ms)`);
   return firstFrame;
 }
@@ -440,6 +456,106 @@ async function keyboardPlay() {
   if (!game(await state()).entered.pause) fail("keys: the pause dialog is shown but the pause screen is not entered");
   await page.keyboard.press("Escape");
   await waitFor("Esc closing the pause dialog", (st) => !game(st).entered.pause && !onScreen(st, "PauseLayer/dialog"));
+}
+
+
+// The files the page fetches after its first package (boot.js as built lists them).
+function lateFiles() {
+  const m = /var LATE = (\[.*\]);/.exec(fs.readFileSync(path.join(siteDir, "boot.js"), "utf8"));
+  if (!m) fail("boot.js lists no files to fetch after the first package");
+  return JSON.parse(m[1].replace(/,\s*\]$/, "]")).map(([f]) => "/" + f);
+}
+
+const waitingMarkShown = () => page.evaluate(() => {
+  const el = document.getElementById("loading");
+  return getComputedStyle(el).display !== "none" && el.classList.contains("waiting");
+});
+
+// A first visit on a slow network, in a browser of its own (empty caches, no offline copy):
+// home is drawn from the first package alone while the rest is held back; the level select
+// comes with the sheets it needs; a board reached before its tiles are in waits on the
+// progress mark, then plays. Every file comes once, and the offline copy starts the game.
+async function slowNetworkVisit() {
+  const browser = await chromium.launch({
+    executablePath: findChromium(), headless: true, chromiumSandbox: process.getuid?.() !== 0,
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync"],
+  });
+  try {
+    const fresh = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
+      hasTouch: true, isMobile: true });
+    page = await fresh.newPage();
+    await watch(page);
+    cdp = await fresh.newCDPSession(page);
+    const late = lateFiles();
+    const tiles = late.filter((f) => f.startsWith("/tile/"));
+    if (!tiles.length || !late.includes("/ui/all_image_2.png")) fail("the tile and second UI sheets should come after home: " + late);
+    const releaseTiles = server.hold(tiles);
+    const releaseRest = server.hold(late.filter((f) => !tiles.includes(f)));
+    for (const k of Object.keys(server.sent)) delete server.sent[k];
+    await page.goto(url + "index.html?ads=off");
+    await loadGame("slow network, home");
+    const early = Object.keys(server.sent).filter((f) => late.includes(f));
+    if (early.length) fail("home waited for files it does not draw: " + early.join(", "));
+    await page.waitForTimeout(300);
+    await screenshot("slow-home");
+    if (await waitingMarkShown()) fail("home is covered by the progress mark");
+
+    releaseRest();
+    const whole = (f) => server.sent[f] >= fs.statSync(path.join(siteDir, f.slice(1))).size;
+    await waitFor("the sheets but the tiles", () => late.every((f) => tiles.includes(f) || whole(f)));
+    await page.waitForTimeout(300); // the last bytes reach the game
+    await tapNode("HomeLayer/btn_play", "the play button");
+    await page.waitForTimeout(800); // the world buttons fly in
+    await tapNode("StageLayer/btn_stage1", "world 1");
+    const item1 = await waitFor("level 1 in the level select", (st) => {
+      const key = levelItem(st, 1);
+      return key && onScreen(st, "LevelLayer/btn_back") && onScreen(st, key) ? key : null;
+    });
+    if (await waitingMarkShown()) fail("the level select waits though its sheets are in");
+    await tapNode(item1, "level 1");
+    await waitFor("the board", (st) => st.board && st.board.shown && onScreen(st, "GameLayer/board"));
+    await page.waitForFunction(() => {
+      const el = document.getElementById("loading");
+      return getComputedStyle(el).display !== "none" && el.classList.contains("waiting");
+    }, null, { timeout: 5000 }).catch(() => fail("a board without its tiles is not covered by the progress mark"));
+    await page.waitForTimeout(300);
+    await screenshot("slow-board-waiting");
+    // Touches meanwhile are the mark's, not the board's.
+    const board = (await state()).board;
+    const m = levels[0].moves[0];
+    const step = [[-1, 0], [1, 0], [0, -1], [0, 1]];
+    const from = board.cells[m.x * 4 + m.y], to = board.cells[(m.x + step[m.d][0]) * 4 + (m.y + step[m.d][1])];
+    await drag(from, to);
+    await page.waitForTimeout(400);
+    if (game(await state()).board.moves !== 0) fail("a slide reached the board under the progress mark");
+
+    releaseTiles();
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("loading")).display === "none",
+      null, { timeout: 15000 }).catch(() => fail("the progress mark stayed after the tiles arrived"));
+    await page.waitForTimeout(300);
+    await screenshot("slow-board");
+    await drag(from, to);
+    await waitFor("the slide counted", (st) => game(st).board.moves === 1);
+
+    // Each file once, then the offline copy starts the game.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(async () => (await caches.keys()).some((n) => n.startsWith("tilewend-")), null, { timeout: 20000 });
+    await page.waitForTimeout(500);
+    for (const [f, n] of Object.entries(server.sent)) {
+      const size = fs.statSync(path.join(siteDir, f.slice(1) || "index.html")).size;
+      if (n > size && !f.startsWith("/icons/")) fail(`the slow visit fetched ${f} more than once (${n} bytes of ${size})`);
+    }
+    const missing = late.filter((f) => !server.sent[f]);
+    if (missing.length) fail("the slow visit never fetched " + missing.join(", "));
+    await fresh.setOffline(true);
+    await page.reload();
+    await loadGame("slow network, offline reload");
+    await waitFor("the offline home", (st) => onScreen(st, "HomeLayer/btn_play"));
+    await fresh.setOffline(false);
+  } finally {
+    await browser.close();
+  }
 }
 
 try {
@@ -785,6 +901,11 @@ try {
   await plain.goto(url + "index.html?nowebgl");
   await plain.waitForFunction(() => /cannot draw/.test(document.getElementById("loading-text").textContent), null, { timeout: 20000 });
   await plain.close();
+
+  // The first browser goes, so its offline copy's update checks stay out of the second one's
+  // counts.
+  await context.close();
+  await slowNetworkVisit();
 
   const bad = logs.filter((l) => /page error|Aborted|exception/i.test(l));
   if (bad.length) fail("the page reported errors:\n" + bad.join("\n"));

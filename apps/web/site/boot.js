@@ -1,5 +1,5 @@
-// Starts the game on the page: the loading indicator, the game's three files, the program's
-// settings and the offline cache. tilewend.js (the compiled game) reads the Module object
+// Starts the game on the page: the loading indicator, the game's three files and the rest of
+// its files after them, the program's settings and the offline cache. tilewend.js (the compiled game) reads the Module object
 // made here.
 //
 // The page fetches the program (tilewend.wasm) and the game's files (tilewend.data) itself, at
@@ -40,9 +40,9 @@
     });
   }
 
-  // The whole body with the bar following it; the size is checked against the build's once
-  // the program says what it expects.
-  function readAll(response) {
+  // The whole body, each piece counted as it comes (by default on the bar); the size is
+  // checked against the build's once the program says what it expects.
+  function readAll(response, counted) {
     var total = Number(response.headers.get("content-length")) || 0;
     if (!response.body || !response.body.getReader) return response.arrayBuffer();
     var reader = response.body.getReader();
@@ -56,7 +56,8 @@
         }
         chunks.push(step.value);
         got += step.value.length;
-        progress(got, total);
+        if (counted) counted(step.value.length);
+        else progress(got, total);
         return pump();
       });
     }
@@ -76,17 +77,67 @@
 
   var data = null;
 
-  // Game files the first screen does not need (the build lists them: the music), fetched
-  // once it is up. The game sees each as an empty file until then; the audio waits for it.
+  // Game files the first screen does not draw (the build lists them with their sizes, in the
+  // order the other screens need them), fetched once the program runs on the first package
+  // (so they never slow those down, and a page that cannot start fetches nothing more). Until
+  // one is in, the game sees an empty file; the audio waits on its promise, and a screen that
+  // needs a picture waits on the progress mark.
   var LATE = [@TW_LATE_FILES@];
-  var late = {}; // "/path" -> promise of its bytes
+  var late = {};     // "/path" -> promise of its bytes
+  var arriving = {}; // "/path" -> true until its bytes are in the game's files
+  var lateGot = 0, lateTotal = 0, lateFailed = null;
+  var waiting = false; // the game waits for a picture: the progress mark is up
   var startLate;
   var lateStarted = new Promise(function (go) { startLate = go; });
-  LATE.forEach(function (f) {
-    late["/" + f] = lateStarted
-      .then(function () { return fetchOk(f); })
-      .then(function (r) { return r.arrayBuffer(); });
+  LATE.forEach(function (entry) {
+    var path = "/" + entry[0];
+    lateTotal += entry[1];
+    arriving[path] = true;
+    late[path] = lateStarted
+      .then(function () { return fetchOk(entry[0]); })
+      .then(function (r) { return readAll(r, lateCounted); })
+      .then(function (bytes) {
+        if (bytes.byteLength !== entry[1])
+          throw new Error(entry[0] + " arrived with " + bytes.byteLength + " of " + entry[1] + " bytes");
+        putLate(path, bytes);
+        return bytes;
+      })
+      .catch(function (e) {
+        lateFailed = lateFailed || (e && e.message) || String(e);
+        if (waiting) loadFailed(lateFailed);
+        throw e;
+      });
   });
+
+  function lateCounted(n) {
+    lateGot += n;
+    if (waiting) progress(lateGot, lateTotal);
+  }
+
+  // Into the game's files (a copy: the audio takes the bytes themselves for decoding).
+  function putLate(path, bytes) {
+    Module.FS.writeFile(path, new Uint8Array(bytes));
+    delete arriving[path];
+    if (waiting && !Object.keys(arriving).length) {
+      // The game hides the mark in the frame that draws the picture; should that frame not
+      // come (the screen was left meanwhile), it goes a moment after the last file.
+      setTimeout(function () { if (waiting) awaiting(false); }, 500);
+    }
+  }
+
+  function awaiting(on) {
+    if (failed) return;
+    waiting = on;
+    if (on) {
+      progress(lateGot, lateTotal);
+      loading.classList.add("waiting");
+      loading.classList.remove("gone");
+      if (lateFailed) loadFailed(lateFailed);
+    } else {
+      loading.classList.add("gone");
+      loading.classList.remove("waiting");
+    }
+  }
 
   window.Module = {
     canvas: document.getElementById("canvas"),
@@ -112,13 +163,17 @@
       return {};
     },
     twLate: late,
+    twArriving: function (path) { return arriving[path.replace(/\/+/g, "/")] === true; },
+    twAwaiting: awaiting,
     onRuntimeInitialized: function () {
-      LATE.forEach(function (f) {
+      LATE.forEach(function (entry) {
+        var f = entry[0];
         var at = f.lastIndexOf("/");
         var folder = "/" + (at > 0 ? f.slice(0, at) : "");
         if (at > 0) Module.FS_createPath("/", f.slice(0, at), true, true);
         Module.FS_createDataFile(folder, f.slice(at + 1), new Uint8Array(0), true, true, true);
       });
+      startLate();
     },
     // The game calls this when its first screen is drawn.
     onFirstFrame: function () {
@@ -128,7 +183,6 @@
       bar.style.width = "100%";
       loading.classList.add("gone");
       guardBack();
-      startLate();
       // The offline cache is filled from the browser's cache, so it waits for these too.
       Promise.all(Object.keys(late).map(function (k) { return late[k].catch(function () {}); }))
         .then(installOfflineCache);
@@ -163,7 +217,8 @@
 
   var program = fetchOk("tilewend.wasm").then(compile);
   program.catch(function (e) { loadFailed(e.message); });
-  fetchOk("tilewend.data").then(readAll).then(function (bytes) {
+  var firstPackage = fetchOk("tilewend.data").then(function (r) { return readAll(r); });
+  firstPackage.then(function (bytes) {
     data = bytes;
     var script = document.createElement("script");
     script.src = "tilewend.js";
