@@ -528,7 +528,11 @@ async function slowNetworkVisit() {
     const from = board.cells[m.x * 4 + m.y], to = board.cells[(m.x + step[m.d][0]) * 4 + (m.y + step[m.d][1])];
     await drag(from, to);
     await page.waitForTimeout(400);
-    if (game(await state()).board.moves !== 0) fail("a slide reached the board under the progress mark");
+    await page.keyboard.press("Escape"); // nor its keys: no pause dialog opens
+    await page.waitForTimeout(300);
+    const under = await state();
+    if (game(under).board.moves !== 0) fail("a slide reached the board under the progress mark");
+    if (game(under).entered.pause) fail("a key reached the game under the progress mark");
 
     releaseTiles();
     await page.waitForFunction(() => getComputedStyle(document.getElementById("loading")).display === "none",

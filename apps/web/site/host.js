@@ -6,11 +6,13 @@
   "use strict";
   var adsOn = !/[?&]ads=off\b/.test(location.search);
   var card = null; // one card at a time
-  var turn = null; // the page's "turn your phone upright" card, shown by its style sheet
+  // The page's own covers: the "turn your phone upright" card, shown by its style sheet, and
+  // the loading page (again the progress mark while a screen waits for its pictures).
+  var covers = null;
 
-  function turnShown() {
-    turn = turn || document.getElementById("turn");
-    return !!turn && getComputedStyle(turn).display !== "none";
+  function coverShown() {
+    covers = covers || ["turn", "loading"].map(function (id) { return document.getElementById(id); });
+    return covers.some(function (el) { return !!el && getComputedStyle(el).display !== "none"; });
   }
 
   // While a card is up the game behind it gets no key at all: Esc, Enter and Space act on the
@@ -19,7 +21,7 @@
   // game's own listener on the window, so it runs first and ends the key there.
   var CARD_KEYS = ["Escape", "Enter", " ", "Tab", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown"];
   window.addEventListener("keydown", function (e) {
-    if (!card && !turnShown()) return;
+    if (!card && !coverShown()) return;
     e.stopImmediatePropagation();
     if (CARD_KEYS.indexOf(e.key) >= 0) e.preventDefault();
     var closes = e.key === "Escape" || e.key === "Enter" || e.key === " ";
@@ -88,7 +90,7 @@
       }, 1000);
     },
     cardShown: function () { return card ? card.el.querySelector(".title").textContent : ""; },
-    // Any card over the game, the turn card too: the game then takes no input.
-    blocking: function () { return !!card || turnShown(); }
+    // Any card over the game, the page's covers too: the game then takes no input.
+    blocking: function () { return !!card || coverShown(); }
   };
 })();
