@@ -17,7 +17,7 @@ const char* lessonLine(int index);
 
 // The first slide of a shortest way from `board` to a joined track, trying no more than
 // `maxSlides` slides; nothing when no way that short exists or the track is joined already.
-// The search is breadth first over whole boards, so keep `maxSlides` to a lesson's size.
+// The slide is the hint's best next slide (search/NextSlide.h).
 std::optional<SolutionSlide> firstShortestSlide(const Board& board, int maxSlides);
 
 } // namespace tw::core

@@ -1,9 +1,7 @@
 // The solver's packed slides are its own fast path: on every board they must be exactly the
 // slides the game's rule allows, landing where the rule puts the tile.
 #include "Level.h"
-#include "Packed.h"
 #include "Rng.h"
-#include "TrackBoard.h"
 #include "game/core/Slide.h"
 
 #include <gtest/gtest.h>

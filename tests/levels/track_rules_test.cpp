@@ -1,6 +1,5 @@
 #include "Level.h"
 #include "Rng.h"
-#include "TrackBoard.h"
 
 #include <gtest/gtest.h>
 

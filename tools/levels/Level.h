@@ -2,8 +2,7 @@
 
 // A level as the file stores it, and its link to the packed boards of the solver.
 
-#include "Packed.h"
-#include "TrackBoard.h"
+#include "Packing.h"
 #include "game/core/Board.h"
 #include "game/core/World.h"
 

@@ -1,5 +1,4 @@
 #include "Solver.h"
-#include "HugeBuffer.h"
 
 #include <algorithm>
 #include <bit>

@@ -7,20 +7,24 @@
 // no board packs to it (a track board has one start tile, a fifteen board sixteen distinct
 // nibbles).
 
-#include "HugeBuffer.h"
+#include "game/core/search/HugeBuffer.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-namespace lv {
+namespace tw::core::packed {
 
 class FlatMap64 {
   public:
     static constexpr uint64_t kFree = ~0ull;
     static constexpr uint32_t kMissing = ~0u;
 
-    explicit FlatMap64(size_t expected = 1024) { reset(expected); }
+    // Each growth multiplies the capacity by 2 ^ growthShift: by four (the default) halves the
+    // rehashing of a search that ends up large; by two keeps a capped search's memory tight.
+    explicit FlatMap64(size_t expected = 1024, int growthShift = 2) : growthShift_(growthShift) {
+        reset(expected);
+    }
 
     // Empties the table for about `expected` keys. The storage is kept, so a search that
     // reuses its table pays neither allocation nor page faults again.
@@ -33,6 +37,8 @@ class FlatMap64 {
     }
 
     size_t size() const { return size_; }
+    // Bytes held by the table, both its arrays counted.
+    size_t bytes() const { return (slots_.capacity() + old_.capacity()) * sizeof(Slot); }
 
     // Inserts key with val unless present; returns the stored value either way and sets
     // inserted accordingly.
@@ -105,8 +111,7 @@ class FlatMap64 {
     void grow() {
         const size_t oldCap = mask_ + 1;
         old_.swap(slots_);
-        // Growing by four halves the rehashing of a search that ends up large.
-        setCapacity(oldCap * 4);
+        setCapacity(oldCap << growthShift_);
         // Moved in batches whose new slots are prefetched first, as the searches insert.
         constexpr size_t kBatch = 64;
         size_t at[kBatch];
@@ -136,6 +141,7 @@ class FlatMap64 {
     HugeBuffer<Slot> slots_, old_;
     size_t mask_ = 0;
     size_t size_ = 0;
+    int growthShift_ = 2;
 };
 
-} // namespace lv
+} // namespace tw::core::packed

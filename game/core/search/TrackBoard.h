@@ -1,29 +1,16 @@
 #pragma once
 
-// The track puzzle on packed boards: which nibble stands for which tile behaviour, and the
-// game's path check run directly on the packed word.
+// The track puzzle on packed boards: which nibble stands for which tile behaviour, the way
+// between a core Board and its packed word, and the game's path check run directly on the
+// packed word.
 
-#include "Packed.h"
 #include "game/core/TrackRules.h"
+#include "game/core/search/Packed.h"
 
 #include <array>
 #include <cstdint>
 
-namespace lv {
-
-// The game's track vocabulary, as the tools speak it.
-using tw::core::EnumDirection;
-using tw::core::TileKind;
-using tw::core::TileOpenings;
-using tw::core::TilePath;
-using tw::core::TrackStep;
-using enum tw::core::EnumDirection;
-using enum tw::core::TileKind;
-using enum tw::core::TilePath;
-using tw::core::oppositePath;
-using tw::core::tileOpenings;
-using tw::core::trackStep;
-using tw::core::walkTrack;
+namespace tw::core::packed {
 
 // Behaviour classes, one nibble each: every tile code the game can meet falls in one of them.
 enum TileClass : int {
@@ -38,7 +25,7 @@ enum TileClass : int {
 constexpr int tileClass(int t, int a) {
     if (t == TileNone) return ClassEmpty;
     // Codes the openings table does not name behave as blanks; the rest count up by code.
-    if (tw::core::tileOpenings(t, a).count == 0) return ClassBlank;
+    if (tileOpenings(t, a).count == 0) return ClassBlank;
     switch (t) {
     case TileStart:
         return ClassStart0 + a;
@@ -109,7 +96,7 @@ constexpr NeighbourTable makeNeighbourTable() {
     NeighbourTable n{};
     for (int c = 0; c < 16; ++c)
         for (int d = 0; d < 4; ++d) {
-            n[c][d] = static_cast<int8_t>(tw::core::step(c, static_cast<TilePath>(d)));
+            n[c][d] = static_cast<int8_t>(step(c, static_cast<TilePath>(d)));
         }
     return n;
 }
@@ -123,8 +110,12 @@ struct TrackRules {
     // Fixed cells and a fixed start are taken from the board itself.
     static TrackRules fromBoard(uint64_t board, uint64_t fixedBits);
 
+    // Fixed cells and a fixed start of a core board.
+    static TrackRules of(const Board& board);
+
     // The path check on a packed board. One goal tile is assumed (the verifier rejects any
-    // other count), so reaching any goal piece through its opening completes the track.
+    // other count), so reaching any goal piece through its opening completes the track; on a
+    // board with one start and one goal it is exactly walkTrack().
     bool isComplete(uint64_t s) const {
         int cell = startCell;
         if (cell < 0) {
@@ -149,4 +140,11 @@ struct TrackRules {
     }
 };
 
-} // namespace lv
+// A core board as a packed word (tile classes) and its fixed cells (one bit per fixed tile).
+uint64_t pack(const Board& board);
+uint64_t packFixed(const Board& board);
+// The core board of a packed word: each class as the first codes that behave as it (a blank
+// as blank 0), the tiles of fixedBits fixed.
+Board unpack(uint64_t word, uint64_t fixedBits);
+
+} // namespace tw::core::packed

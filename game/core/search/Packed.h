@@ -1,19 +1,28 @@
 #pragma once
 
-// Boards packed 4 bits per cell into one 64-bit word: cell i * 4 + j (column i, row j) sits at
-// bits 4 * (i * 4 + j). Nibble 0 is an empty cell. Track boards store a tile's behaviour
-// class, not its codes, so identical tiles are interchangeable and the search sees them as one.
+// Boards packed 4 bits per cell into one 64-bit word: cell number c (Board.h's order) sits at
+// bits 4 * c. Nibble 0 is an empty cell. Track boards store a tile's behaviour class, not its
+// codes, so identical tiles are interchangeable and the search sees them as one. The searches
+// run on this form; TrackBoard.h ties it to the core's Board and its tests keep the two equal.
+
+#include "game/core/Board.h"
+#include "game/core/Slide.h"
 
 #include <bit>
 #include <cstdint>
 
-namespace lv {
+namespace tw::core::packed {
 
-// One slide as the game records it: the tile in cell `cell` moves one cell in direction `dir`
-// (0 left, 1 right, 2 up, 3 down).
+// One slide in two bytes, for the searches' large arrays: the tile in cell `cell` moves one
+// cell in direction `dir`, an EnumDirection.
 struct Slide {
     uint8_t cell = 0;
     uint8_t dir = 0;
+    core::Slide toCore() const { return core::Slide{cell, EnumDirection(dir)}; }
+    static Slide of(const core::Slide& s) {
+        return Slide{static_cast<uint8_t>(s.cell), static_cast<uint8_t>(s.dir)};
+    }
+    bool operator==(const Slide&) const = default;
 };
 
 constexpr uint64_t kNibbleLsb = 0x1111111111111111ull;
@@ -35,9 +44,16 @@ inline uint64_t occupiedBits(uint64_t s) {
     return (s | s >> 1 | s >> 2 | s >> 3) & kNibbleLsb;
 }
 
+// The cell a legal slide lands in (the packed slides never leave the grid).
 inline int slideTarget(int cell, int dir) {
-    static constexpr int delta[4] = {-4, 4, -1, 1};
-    return cell + delta[dir];
+    return step(cell, EnumDirection(dir));
+}
+
+// The board after a legal slide of s.
+inline uint64_t applySlide(uint64_t s, Slide sl) {
+    const int from = sl.cell * 4, to = slideTarget(sl.cell, sl.dir) * 4;
+    const uint64_t v = (s >> from) & 0xF;
+    return s - (v << from) + (v << to);
 }
 
 // Calls f(next, slide) for every legal slide of s: a tile that is not fixed moves into an
@@ -66,4 +82,4 @@ template <class F> inline void forEachSlide(uint64_t s, uint64_t fixedBits, F&& 
     }
 }
 
-} // namespace lv
+} // namespace tw::core::packed

@@ -18,7 +18,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace lv {
+namespace tw::core::packed {
 
 template <class T> class HugeBuffer {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -77,4 +77,4 @@ template <class T> class HugeBuffer {
     size_t capacity_ = 0;
 };
 
-} // namespace lv
+} // namespace tw::core::packed

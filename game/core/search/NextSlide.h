@@ -1,0 +1,48 @@
+#pragma once
+
+// The game's solver: from any board, a best next slide and how many slides remain to a joined
+// track. "Best" is the first slide of a shortest way, ties going to the lower cell number and
+// then to left, right, up, down: the slide the game has always shown. A breadth-first search
+// over packed boards (Packed.h), its memory capped so that a board far from any solution gets
+// a clear answer instead of exhausting a phone's browser.
+
+#include "game/core/Board.h"
+#include "game/core/Slide.h"
+
+#include <cstddef>
+
+namespace tw::core {
+
+enum class SearchOutcome {
+    Found,       // `slide` starts a shortest way of `remaining` slides
+    Joined,      // the track is joined already: nothing to slide, `remaining` is 0
+    NoWay,       // no board reachable from this one joins the track
+    TooFar,      // no way within the bound on slides
+    TooLarge,    // the search met more boards than its cap before finding a way
+    NotPlayable, // not exactly one start and one goal (the level reader lets none through)
+};
+
+// Every board of a shipped level lies in a set of fewer than a million; the cap keeps the
+// search, whatever it is given, within about 45 MB (a board word and a mark per board, a hash
+// table at most four times their number).
+constexpr size_t kSearchBoardCap = size_t(1) << 20;
+constexpr int kNoSlideBound = 1 << 30;
+
+struct SearchBounds {
+    int maxSlides = kNoSlideBound; // the way may be at most this long
+    size_t maxBoards = kSearchBoardCap;
+};
+
+struct NextSlide {
+    SearchOutcome outcome = SearchOutcome::NoWay;
+    Slide slide;        // meaningful for Found only
+    int remaining = -1; // slides of a shortest way, the one in `slide` included; -1 unknown
+    size_t boards = 0;  // boards the search stored
+};
+
+NextSlide bestNextSlide(const Board& board, const SearchBounds& bounds = {});
+
+// What an outcome means, for logs and tool reports.
+const char* describe(SearchOutcome outcome);
+
+} // namespace tw::core
