@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
-# Usage: scripts/deps.sh GROUP...   (groups: build test tools web)
+# Usage: scripts/deps.sh GROUP...   (groups: build test tools web bench)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -9,6 +9,8 @@ group[build]="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-m
 group[test]="clang-format libgtest-dev libgmock-dev libbenchmark-dev python3 python3-jsonschema sox libsox-fmt-mp3 clang libclang-rt-14-dev"
 group[tools]="libcairo2-dev libfreetype-dev libimagequant-dev libpng-dev sox libsox-fmt-mp3 lame pngquant fonts-league-spartan fonts-quicksand python3-pil"
 group[web]="emscripten nodejs npm chromium"
+# The desktop CPU benchmarks run the game in a real X server without a display.
+group[bench]="xvfb xauth"
 
 # A Node.js installed from elsewhere (which brings its own npm) serves as well as Debian's.
 declare -A command_of=([nodejs]=node [npm]=npm)

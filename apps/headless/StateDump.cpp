@@ -7,6 +7,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -147,6 +148,19 @@ Value app(Alloc& al) {
     return v;
 }
 
+// When the scene next changes by itself, as a window's loop sees it: "due" is 0 while anything
+// moves, the seconds to the next timer, or null when only input can change it (the loop
+// sleeps).
+Value loop(Alloc& al) {
+    Value v(rapidjson::kObjectType);
+    const float due = tw::Director::getInstance()->secondsUntilDue();
+    if (due == tw::kNeverDue)
+        v.AddMember("due", Value(), al);
+    else
+        v.AddMember("due", rounded(due), al);
+    return v;
+}
+
 } // namespace
 
 void buildState(rapidjson::Document& doc, tw::Node* scene, const RunClock& clock) {
@@ -156,6 +170,7 @@ void buildState(rapidjson::Document& doc, tw::Node* scene, const RunClock& clock
     doc.AddMember("time", rounded(clock.frames / 60.0), al);
     doc.AddMember("clock", rounded(clock.wallSeconds), al);
     doc.AddMember("window", window(al), al);
+    doc.AddMember("loop", loop(al), al);
     Value nodes(rapidjson::kObjectType);
     if (scene) {
         Walker w{al, nodes, {}};

@@ -17,6 +17,8 @@ struct RunClock {
 
 // The state a script can print ("state") and check ("expect"):
 //   frames, time (virtual seconds), clock (wall seconds);
+//   loop:  due, the seconds until the scene changes by itself (0: it moves; null: only
+//          input changes it);
 //   scene: the running scene as a tree (name, type, position = world point of the anchor,
 //          visible, shown = visible with every ancestor, scale, size, tag, text / title /
 //          frame, button bright / touchEnabled / swallow / highlighted, scroll offsets,

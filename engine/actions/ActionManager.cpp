@@ -77,6 +77,13 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     return n;
 }
 
+bool ActionManager::hasSteppingActions() const {
+    for (const auto* list : {&_entries, &_added})
+        for (const Entry& e : *list)
+            if (!e.removed && !e.target->isHeldStill()) return true;
+    return false;
+}
+
 void ActionManager::update(float dt) {
     if (_updating) return;
     _updating = true;

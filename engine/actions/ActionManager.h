@@ -19,6 +19,8 @@ class ActionManager {
     void removeAllActionsFromTarget(Node* target);
     void removeAllActions();
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    // Whether the next update steps any action (those of held-still targets wait).
+    bool hasSteppingActions() const;
     void update(float dt);
 
   private:

@@ -201,6 +201,9 @@ std::vector<EventListenerTouchOneByOne*> EventDispatcher::touchListenersInOrder(
 }
 
 void EventDispatcher::touchBegan(const Vec2& location) {
+    // Input comes between frames: a sleeping loop wakes (and passes the time it slept to the
+    // timers) before the input can start anything, and draws what the input changed.
+    Director::getInstance()->requestFrame();
     // The platform sends one touch at a time, so a new start means the last one's end was
     // lost (focus taken mid-drag): its claimers get a cancel rather than input stalling.
     if (_touch) dispatchTouch(EventTouch::Phase::Cancelled, _touch->getLocation());
@@ -242,6 +245,7 @@ void EventDispatcher::touchCancelled(const Vec2& location) {
 // Moves, ends and cancels go only to the listeners that claimed the touch at its start.
 void EventDispatcher::dispatchTouch(EventTouch::Phase phase, const Vec2& location) {
     if (!_touch) return;
+    Director::getInstance()->requestFrame();
     Touch* touch = _touch;
     touch->setTouchInfo(0, location);
     std::vector<EventListenerTouchOneByOne*> targets = _claimedBy;
@@ -271,6 +275,7 @@ void EventDispatcher::dispatchTouch(EventTouch::Phase phase, const Vec2& locatio
 }
 
 void EventDispatcher::keyPressed(const KeyPress& press) {
+    Director::getInstance()->requestFrame();
     KeyPress copy = press; // listeners get a pointer that lives for the whole dispatch
     dispatchCustomEvent(kKeyPressedEvent, &copy);
 }

@@ -100,12 +100,29 @@ Vec2 Director::getVisibleOrigin() const {
 
 void Director::mainLoop(float dt) {
     if (!_animating) return;
+    _frameRequested = false;
     if (_nextScene) setNextScene();
     _scheduler->update(dt);
     _actionManager->update(dt);
     if (_renderer) drawScene();
     ++_totalFrames;
     AutoreleasePool::getInstance()->clear();
+}
+
+float Director::secondsUntilDue() const {
+    if (!_animating) return kNeverDue;
+    if (_nextScene || _frameRequested || _actionManager->hasSteppingActions()) return 0;
+    return _scheduler->secondsUntilDue();
+}
+
+void Director::requestFrame() {
+    _frameRequested = true;
+    if (_wakeHook) _wakeHook();
+}
+
+void Director::passSleptTime(float seconds) {
+    if (!_animating || !(seconds > 0)) return;
+    _scheduler->update(seconds);
 }
 
 void Director::drawScene() {
@@ -136,6 +153,8 @@ void Director::reset() {
     _animating = true;
     _endRequested = false;
     _totalFrames = 0;
+    _frameRequested = false;
+    _reducedMotion = false;
 }
 
 } // namespace tw

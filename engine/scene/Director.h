@@ -2,6 +2,9 @@
 
 #include "engine/base/Types.h"
 
+#include <atomic>
+#include <functional>
+
 namespace tw {
 
 class ActionManager;
@@ -36,6 +39,10 @@ class Director {
     float getAnimationInterval() const { return _animationInterval; }
     void setDisplayStats(bool on) { _displayStats = on; }
     bool isDisplayStats() const { return _displayStats; }
+    // The player's wish for less motion (the system's setting, given by the platform): what
+    // only decorates rests; what shows the game's own moves stays.
+    void setReducedMotion(bool on) { _reducedMotion = on; }
+    bool prefersReducedMotion() const { return _reducedMotion; }
     // The frame loop: while stopped, mainLoop does nothing (no ticks, no drawing).
     void stopAnimation() { _animating = false; }
     void startAnimation() { _animating = true; }
@@ -53,6 +60,21 @@ class Director {
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
 
     void mainLoop(float dt);
+
+    // --- for frame loops that sleep while nothing moves ------------------------------------
+    // Seconds until the scene changes by itself: 0 while anything moves (an action, a moving
+    // update, a scene switch or a frame asked for), the time to the next timer, or kNeverDue
+    // (Scheduler.h) when only input can change it. A stopped loop is never due.
+    float secondsUntilDue() const;
+    // Asks for one frame soon; safe from any thread. Input calls it before it is handled. The
+    // platform's hook wakes its sleeping loop (set once, before the loop runs).
+    void requestFrame();
+    void setWakeHook(std::function<void()> hook) { _wakeHook = std::move(hook); }
+    // Time that went by while the loop slept, given to the timers and updates before the input
+    // that ended the sleep is handled: a timer due meanwhile fires on time, and what the input
+    // starts takes its first step in the next frame as it would in a loop that never slept.
+    // Nothing is drawn and no action is stepped (none was moving).
+    void passSleptTime(float seconds);
     void drawScene(); // draws the running scene into the renderer (used by mainLoop)
     // The scene switch a frame begins with, done ahead: a scene passed to replaceScene becomes
     // the running one now. Start-up uses it to walk the first frame before it is drawn.
@@ -79,9 +101,12 @@ class Director {
     float _animationInterval = 1.0f / 60;
     float _contentScale = 1;
     bool _displayStats = false;
+    bool _reducedMotion = false;
     bool _animating = true;
     bool _endRequested = false;
     unsigned _totalFrames = 0;
+    std::atomic<bool> _frameRequested{false};
+    std::function<void()> _wakeHook;
 };
 
 } // namespace tw

@@ -120,6 +120,11 @@ class Node : public Ref {
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float dt);
+    // Seconds from now until update next changes what is drawn: 0 (the default) when it does
+    // every frame, kNeverDue (Scheduler.h) when it rests until something else changes the
+    // scene. The frame loop sleeps while every update and timer allows; an update still runs on
+    // every frame that is drawn, with the real time since the last.
+    virtual float updateDueIn() const { return 0; }
     void scheduleOnce(const std::function<void(float)>& callback, float delay,
                       const std::string& key);
     void unschedule(const std::string& key);

@@ -6,6 +6,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Renderer.h"
+#include "engine/scene/Scheduler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -311,6 +312,10 @@ void ParticleSystem::update(float dt) {
         p.rotation += p.deltaRotation * dt;
         ++i;
     }
+}
+
+float ParticleSystem::updateDueIn() const {
+    return _impl->active || !_impl->particles.empty() ? 0.0f : kNeverDue;
 }
 
 void ParticleSystem::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {

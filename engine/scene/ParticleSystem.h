@@ -23,6 +23,8 @@ class ParticleSystem : public Node {
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    // At rest once it emits no more and its last particle is gone.
+    float updateDueIn() const override;
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
     const char* getTypeName() const override { return "ParticleSystem"; }
 

@@ -35,6 +35,15 @@ void Scheduler::scheduleOnce(const Callback& callback, void* target, float delay
     schedule(callback, target, 0, 0, delay, key);
 }
 
+void Scheduler::scheduleOnFrames(const Callback& callback, void* target, const std::string& key) {
+    schedule(callback, target, 0, -1, 0, key);
+    for (auto it = _timers.rbegin(); it != _timers.rend(); ++it)
+        if (!it->dead && it->target == target && it->key == key) {
+            it->wakes = false;
+            break;
+        }
+}
+
 void Scheduler::unschedule(const std::string& key, void* target) {
     for (Timer& t : _timers)
         if (t.target == target && t.key == key) t.dead = true;
@@ -63,6 +72,20 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
     for (const Timer& t : _timers)
         if (!t.dead && t.target == target && t.key == key) return true;
     return false;
+}
+
+float Scheduler::Timer::dueIn() const {
+    const float due = started ? interval : (delay > 0 ? delay : interval);
+    return std::max(0.0f, due - elapsed - kTimeEpsilon);
+}
+
+float Scheduler::secondsUntilDue() const {
+    float soonest = kNeverDue;
+    for (const Node* node : _updates)
+        if (node && !node->isHeldStill()) soonest = std::min(soonest, node->updateDueIn());
+    for (const Timer& t : _timers)
+        if (!t.dead && t.wakes) soonest = std::min(soonest, t.dueIn());
+    return std::max(0.0f, soonest);
 }
 
 void Scheduler::scheduleUpdate(Node* node) {

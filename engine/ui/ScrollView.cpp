@@ -2,6 +2,7 @@
 
 #include "engine/events/Event.h"
 #include "engine/platform/Renderer.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
@@ -395,6 +396,13 @@ void ScrollView::update(float dt) {
         stepInertia(dt);
     else
         stepBounceBack(dt);
+}
+
+float ScrollView::updateDueIn() const {
+    if (_dragging || !_inner) return kNeverDue; // the finger's moves bring the frames
+    if (_autoScrolling || _flingVelocity != Vec2()) return 0;
+    const Vec2 p = _inner->getPosition();
+    return clampOffset(p) == p ? kNeverDue : 0;
 }
 
 void ScrollView::onEnter() {

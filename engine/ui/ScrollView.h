@@ -72,6 +72,8 @@ class ScrollView : public Layout {
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
     void update(float dt) override;
+    // At rest unless it glides, flings or springs back from past an end.
+    float updateDueIn() const override;
     void onEnter() override;
     void onExit() override;
     const char* getTypeName() const override { return "ScrollView"; }

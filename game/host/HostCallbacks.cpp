@@ -59,8 +59,8 @@ void HostCallbacks::bindMainThread() {
         std::lock_guard<std::mutex> lock(queue().mutex);
         queue().mainThread = std::this_thread::get_id();
     }
-    tw::Director::getInstance()->getScheduler()->schedule([](float) { drainQueue(); }, &drainTarget,
-                                                          0, -1, 0, "host_callbacks");
+    tw::Director::getInstance()->getScheduler()->scheduleOnFrames([](float) { drainQueue(); },
+                                                                  &drainTarget, "host_callbacks");
 }
 
 bool HostCallbacks::isMainThread() {
@@ -71,11 +71,17 @@ bool HostCallbacks::isMainThread() {
 void HostCallbacks::runOnMainThread(std::function<void()> fn) {
     if (!fn) return;
     if (isMainThread()) {
+        // A host callback may come between the frames of a loop that sleeps while nothing
+        // moves: it wakes before the callback, which may start something, and draws after.
+        tw::Director::getInstance()->requestFrame();
         fn();
         return;
     }
-    std::lock_guard<std::mutex> lock(queue().mutex);
-    queue().pending.push_back(std::move(fn));
+    {
+        std::lock_guard<std::mutex> lock(queue().mutex);
+        queue().pending.push_back(std::move(fn));
+    }
+    tw::Director::getInstance()->requestFrame(); // drained on the next frame
 }
 
 void HostCallbacks::drainQueue() {

@@ -3,7 +3,6 @@
 #include "engine/events/Keyboard.h"
 #include "engine/ui/Button.h"
 #include "game/host/AdLayer.h"
-#include "game/screens/HomeMotion.h"
 #include "game/screens/ShopLayer.h"
 #include "game/screens/StageLayer.h"
 #include "game/services/SoundManager.h"
@@ -38,13 +37,6 @@ void HomeLayer::initial() {
     screen::setVisible(starMode, false);
     screen::setVisible(classMode, false);
 
-    Node* track = screen::find(rootNode, "deco_track");
-    Node* goal = screen::find(track, "tile4");
-    motion = HomeMotion::create(screen::find(track, "ball"), screen::find(track, "star"),
-                                screen::find(rootNode, "game_title"),
-                                goal ? goal->getPositionX() : 0.0f);
-    if (motion) rootNode->addChild(motion, 0, "home_motion");
-
     fit.stretch(screen::find(rootNode, "bg"));
     fit.pin(shop, screen::Edge::Top, +1); // the shop pill sits in the window's top corner
     layoutToWindow();
@@ -57,7 +49,6 @@ void HomeLayer::layoutToWindow() {
 void HomeLayer::enter() {
     BRIXLayerBase::enter();
     refreshSwitches();
-    if (motion) motion->restart(); // every visit opens on the marble at rest on the start
 }
 
 bool HomeLayer::onKey(const KeyPress& press) {

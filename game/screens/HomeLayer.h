@@ -4,7 +4,6 @@
 #include "game/screens/ScreenCommon.h"
 #include "game/screens/WindowFit.h"
 
-class HomeMotion;
 class StageLayer;
 class ShopLayer;
 
@@ -20,7 +19,6 @@ class HomeLayer : public BRIXLayerBase {
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
     // Enter with no button ringed presses play, the screen's default.
     bool onKey(const tw::KeyPress& press) override;
-    HomeMotion* getMotion() const { return motion; }
 
   protected:
     void layoutToWindow() override;
@@ -35,5 +33,4 @@ class HomeLayer : public BRIXLayerBase {
     tw::ui::Button* musicOffButton = nullptr;
     tw::ui::Button* soundOnButton = nullptr;
     tw::ui::Button* soundOffButton = nullptr;
-    HomeMotion* motion = nullptr; // a child of the root
 };

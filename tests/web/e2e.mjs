@@ -224,7 +224,8 @@ async function checkShape(label, [cssW, cssH], ratio, overridden = false) {
   if (Math.abs(st.view.design[0] - design[0]) > 0.02 || Math.abs(st.view.design[1] - design[1]) > 0.02 ||
       st.view.viewport.join() !== `0,0,${want.join()}`)
     fail(`${label}: the design area should fill the frame with ${design}: ${JSON.stringify(st.view)}`);
-  await waitFor(`frames drawn after the ${label} change`, (s) => s.frames > st.frames + 5 && s.drawCalls > 0);
+  // The new size woke the loop (it sleeps while nothing moves): the frame that took it drew it.
+  if (!(st.drawCalls > 0)) fail(`${label}: nothing was drawn at the new size`);
   await page.waitForTimeout(400); // screens slide and settle in their new places
   const png = overridden
     ? Buffer.from((await cdp.send("Page.captureScreenshot", { format: "png" })).data, "base64")
@@ -267,7 +268,8 @@ async function pauseAndContinue(label, byBack = false) {
 }
 
 // The canvas is drawn again only where the picture changed, and not at all while nothing on
-// it does: what that leaves must be the picture a whole redraw of the same frame gives.
+// it does: what that leaves must be the picture a whole redraw of the same frame gives. While
+// nothing moves the loop sleeps: no frame runs at all.
 async function checkRedraws(label, { still = false } = {}) {
   // What is still settling (stars landing) settles first, on a slow machine too.
   for (let until = Date.now() + 5000; still && Date.now() < until;) {
@@ -278,7 +280,9 @@ async function checkRedraws(label, { still = false } = {}) {
   const before = await state();
   await page.waitForTimeout(600);
   const after = await state();
-  if (after.frames < before.frames + 10) fail(`${label}: the game ran ${after.frames - before.frames} frames in 600 ms`);
+  if (!still && after.frames < before.frames + 10) fail(`${label}: the game ran ${after.frames - before.frames} frames in 600 ms`);
+  if (still && after.frames !== before.frames)
+    fail(`${label}: ${after.frames - before.frames} frames ran in 600 ms with nothing moving`);
   if (still && after.framesDrawn !== before.framesDrawn)
     fail(`${label}: a screen with nothing moving was drawn ${after.framesDrawn - before.framesDrawn} more times`);
   const differ = await page.evaluate(() => Module._tw_web_redraw_difference());
@@ -630,7 +634,7 @@ try {
   await page.waitForTimeout(300);
   await screenshot("home");
   figures.homeDrawCallsPerFrame = (await state()).drawCalls;
-  await checkRedraws("home");
+  await checkRedraws("home", { still: true }); // home has no motion of its own
 
   // Page hidden: the frame loop stops; shown again: it goes on.
   const setHidden = (hidden) => page.evaluate((h) => {
@@ -643,7 +647,7 @@ try {
   await page.waitForTimeout(400);
   if ((await state()).frames !== hiddenAt) fail("frames ran while the page was hidden");
   await setHidden(false);
-  await waitFor("frames after the page is shown again", (st) => st.frames > hiddenAt + 3);
+  await waitFor("a frame after the page is shown again", (st) => st.frames > hiddenAt);
 
   // The browser takes the GL context away and gives it back (as phones do): the game keeps
   // running and draws the same picture again, its textures uploaded anew.
@@ -653,9 +657,10 @@ try {
     window.tilewendLoseGL.loseContext();
   });
   const lostAt = (await state()).frames;
-  await waitFor("frames while the GL context is gone", (st) => st.frames > lostAt + 3);
+  await page.waitForTimeout(200);
   await page.evaluate(() => window.tilewendLoseGL.restoreContext());
-  await page.waitForTimeout(500);
+  await waitFor("a frame drawn once the GL context is back", (st) => st.frames > lostAt);
+  await page.waitForTimeout(300);
   const restoredLook = await brightness(await page.screenshot());
   if (Math.abs(restoredLook - homeLook) > 0.05 * homeLook)
     fail(`after the GL context came back the home screen looks different (${homeLook} -> ${restoredLook})`);
@@ -736,7 +741,7 @@ try {
   const board = (await state()).board;
   await checkTouchShown(board.cells[moves[0].x * 4 + moves[0].y],
     board.cells[(moves[0].x + step[moves[0].d][0]) * 4 + (moves[0].y + step[moves[0].d][1])]);
-  await checkRedraws("board");
+  await checkRedraws("board", { still: true }); // nothing on it moves by now
   let runStart = 0;
   for (const [k, m] of moves.entries()) {
     const from = board.cells[m.x * 4 + m.y];

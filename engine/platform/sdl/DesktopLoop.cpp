@@ -5,15 +5,18 @@
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/TextureRecorder.h"
 #include "engine/platform/sdl/MixerLibrary.h"
 #include "engine/platform/sdl/SdlGLView.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <system_error>
 
@@ -252,6 +255,18 @@ bool startDrawing(Application& app, SdlGLView& view, bool launched) {
     return view.attachRenderer(renderer);
 }
 
+double seconds() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+// Waits up to `limit` seconds (kNeverDue: as long as it takes) for one event; false when the
+// time ran out. Rounded up, so the loop wakes when the timer is due, not just before.
+bool waitForEvent(SDL_Event& e, float limit) {
+    if (limit == kNeverDue) return SDL_WaitEvent(&e) == 1;
+    const int ms = int(std::min(std::ceil(double(limit) * 1000.0), 3600.0 * 1000.0));
+    return SDL_WaitEventTimeout(&e, std::max(1, ms)) == 1;
+}
+
 SdlGLView* currentView(SdlGLView* fallback) {
     auto* v = dynamic_cast<SdlGLView*>(Director::getInstance()->getOpenGLView());
     return v ? v : fallback;
@@ -277,6 +292,9 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     Director* director = Director::getInstance();
     director->setOpenGLView(view);
     director->setContentScaleFactor(2); // the art is drawn at twice the design size
+    // A desktop has no one setting for it: TILEWEND_REDUCED_MOTION=1 asks for less motion.
+    if (const char* reduced = SDL_getenv("TILEWEND_REDUCED_MOTION"))
+        director->setReducedMotion(reduced[0] != '\0' && reduced[0] != '0');
 
     int code = 0;
     if (!app.applicationDidFinishLaunching()) {
@@ -286,37 +304,58 @@ int runDesktop(Application& app, const DesktopOptions& options) {
     if (!startDrawing(app, *view, code == 0)) code = 1;
     director->setRenderer(view->getRenderer());
     DesktopEvents events(app, options);
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
+    // Another thread's work for the main thread (a host callback) ends a sleep; on this
+    // thread the loop is awake already (it is handling input) or about to check.
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    const SDL_threadID mainThread = SDL_ThreadID();
+    if (wakeEvent != Uint32(-1))
+        director->setWakeHook([wakeEvent, mainThread] {
+            if (SDL_ThreadID() == mainThread) return;
+            SDL_Event e{};
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        });
+    FramePacer pacer(*director);
+    pacer.restart(seconds());
     unsigned frames = 0, drawn = 0;
     bool running = code == 0;
     while (running && !director->isEndRequested()) {
         SdlGLView* v = currentView(view);
         director->setRenderer(v->getRenderer());
         SDL_Event e;
-        // In the background nothing is drawn, so wait for events instead of spinning.
-        if (events.inBackground() && SDL_WaitEventTimeout(&e, 100)) running = events.handle(e, v);
+        // Nothing moves: wait for input or the next timer.
+        if (pacer.asleep() && waitForEvent(e, pacer.plannedSleep())) {
+            pacer.wake(seconds()); // before the input, which may start something
+            running = events.handle(e, v);
+        }
         while (running && SDL_PollEvent(&e))
             running = events.handle(e, v);
         if (!running) break;
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = std::clamp(float((now - last) / freq), 0.0f, 0.25f);
-        last = now;
+        const double now = seconds();
+        const float dt = pacer.step(now);
         if (!events.inBackground()) director->mainLoop(dt);
         // The mixer library loads once the first frame is presented: loading it holds the
         // dynamic loader's lock for tens of milliseconds, and software GL's shader compiler
         // looks symbols up through that lock while it draws the first frame.
         if (director->getTotalFrames() == 1) startLoadingMixer();
         if (options.maxFrames && ++frames >= options.maxFrames) break;
+        if (events.inBackground()) {
+            // No frames and no timers there; its time does not count when the game is back.
+            if (waitForEvent(e, kNeverDue)) running = events.handle(e, v);
+            pacer.restart(seconds());
+            continue;
+        }
+        if (pacer.sleepAfterFrame() > 0) continue;
 
         // The first frames run back to back: a loading scene that builds the game on its
         // second frame would otherwise sit out a frame's pause before the player sees it.
         const double interval = std::max(0.001f, director->getAnimationInterval());
-        const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+        const double spent = seconds() - now;
         if (++drawn > kUnpacedFrames && spent < interval)
             SDL_Delay(Uint32((interval - spent) * 1000.0));
     }
+    director->setWakeHook(nullptr);
 
     director->reset();
     director->setRenderer(nullptr);

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/web/WebRenderer.h"
+#include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,10 +74,12 @@ EM_BOOL WebGLView::onContextLost(int, const void*, void* self) {
 EM_BOOL WebGLView::onContextRestored(int, const void*, void* self) {
     auto* view = static_cast<WebGLView*>(self);
     emscripten_webgl_make_context_current(view->_context);
-    if (view->_renderer->contextRestored())
+    if (view->_renderer->contextRestored()) {
         log("GLView: the GL context is back");
-    else
+        Director::getInstance()->requestFrame(); // the fresh canvas is blank until drawn
+    } else {
         log("GLView: the restored GL context cannot be used; nothing is drawn");
+    }
     return EM_TRUE;
 }
 

@@ -5,12 +5,15 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/web/WebGLView.h"
 #include "engine/platform/web/WebRenderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -29,6 +32,26 @@ EM_JS(void, tw_web_start_failed, (const char* reason), {
     if (typeof Module["onStartFailed"] === "function") Module["onStartFailed"](text);
     else console.warn(text);
 });
+// The canvas changes size with the window, a rotation or a zoom (all end in a window resize)
+// and with the page's own layout, which only an observer of the canvas sees: that one is
+// passed on as a window resize, so one handler reads the new size.
+EM_JS(void, tw_web_watch_canvas_size, (const char* selector), {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (!canvas || typeof ResizeObserver !== "function") return;
+    var first = true;
+    new ResizeObserver(function () {
+        if (first) { first = false; return; } // the observer reports the size it starts at
+        window.dispatchEvent(new Event("resize"));
+    }).observe(canvas);
+});
+
+// The system's reduced-motion setting, read each frame (it can change while the game runs).
+EM_JS(int, tw_web_prefers_reduced_motion, (), {
+    if (!Module.twReducedMotion)
+        Module.twReducedMotion = window.matchMedia ?
+            window.matchMedia("(prefers-reduced-motion: reduce)") : {matches: false};
+    return Module.twReducedMotion.matches ? 1 : 0;
+});
 // clang-format on
 
 namespace tw {
@@ -40,6 +63,10 @@ namespace {
 constexpr double kSpareFrameMs = 4.0;
 // ... and none is decoded in the first second of home, while it arrives and animates in.
 constexpr double kSettleMs = 1000.0;
+// While the loop sleeps, the pictures still waiting are decoded this far apart.
+constexpr double kIdleDecodeMs = 50.0;
+
+void backFromHidden();
 
 // The page's input and lifecycle turned into the engine's calls. The mouse and the first
 // finger each act as the one touch; further fingers are ignored while it is down.
@@ -59,13 +86,19 @@ class WebEvents {
         emscripten_set_mouseup_callback(canvas, this, true, &WebEvents::onMouse);
         emscripten_set_mouseleave_callback(canvas, this, true, &WebEvents::onMouse);
         emscripten_set_visibilitychange_callback(this, true, &WebEvents::onVisibility);
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
+                                       &WebEvents::onResize);
+        emscripten_set_orientationchange_callback(this, true, &WebEvents::onOrientation);
+        tw_web_watch_canvas_size(canvas);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
                                         &WebEvents::onKey);
     }
 
-    // Resizes, rotations and pixel-ratio changes all show in the canvas size, so it is read
-    // once per frame instead of trusting every browser to send the right event.
+    // Reading the canvas size makes the browser lay the page out, so it is read only after an
+    // event that can change it (and once at start).
     void refitIfResized() {
+        if (!_resized) return;
+        _resized = false;
         if (!_view->syncFrameSize()) return;
         cancelTouch(); // the point under the finger moved
         if (!_options.refitDesignOnResize) return;
@@ -77,6 +110,21 @@ class WebEvents {
 
   private:
     enum class Source { None, Mouse, Finger };
+
+    static EM_BOOL onResize(int, const EmscriptenUiEvent*, void* self) {
+        static_cast<WebEvents*>(self)->resized();
+        return EM_FALSE;
+    }
+
+    static EM_BOOL onOrientation(int, const EmscriptenOrientationChangeEvent*, void* self) {
+        static_cast<WebEvents*>(self)->resized();
+        return EM_FALSE;
+    }
+
+    void resized() {
+        _resized = true;
+        Director::getInstance()->requestFrame();
+    }
 
     static EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
@@ -180,6 +228,8 @@ class WebEvents {
             _app.applicationDidEnterBackground();
         } else {
             _app.applicationWillEnterForeground();
+            _resized = true; // the window may have changed while hidden
+            backFromHidden();
         }
     }
 
@@ -190,6 +240,7 @@ class WebEvents {
     int _finger = 0;
     Vec2 _last;
     bool _background = false;
+    bool _resized = true;
 };
 
 // The last frames' work times, for the page's figures.
@@ -204,14 +255,112 @@ struct FrameWork {
 };
 FrameWork g_work;
 
+// The loop asks the browser for an animation frame only while something moves. When nothing
+// is due it sleeps: until the next timer (a page timer, not animation frames) or until input,
+// a resize or the page coming back asks for a frame again (Director::requestFrame, through the
+// wake hook). The browser does not composite a canvas nobody draws to, so a still screen
+// costs what a static page does.
 struct WebRun {
     WebOptions options;
     WebGLView* view = nullptr;
     WebEvents* events = nullptr;
-    double last = 0;
+    FramePacer* pacer = nullptr;
+    double lastFrame = 0; // seconds, emscripten_get_now; 0: the next frame runs at once
+    bool frameAsked = false;
+    long timer = 0; // the page timer of a sleep, 0: none
+    bool decodeLeft = true;
     bool firstFrameShown = false;
     double firstFrameAt = 0; // ms, emscripten_get_now
 };
+WebRun g_run; // the loop outlives main()
+
+double nowSeconds() {
+    return emscripten_get_now() / 1000.0;
+}
+
+void frame(WebRun& run);
+
+EM_BOOL onAnimationFrame(double, void* arg) {
+    auto& run = *static_cast<WebRun*>(arg);
+    run.frameAsked = false;
+    frame(run);
+    return EM_FALSE; // each frame is asked for anew
+}
+
+void askFrame(WebRun& run) {
+    if (run.frameAsked) return;
+    run.frameAsked = true;
+    emscripten_request_animation_frame(&onAnimationFrame, &run);
+}
+
+void cancelTimer(WebRun& run) {
+    if (run.timer) emscripten_clear_timeout(run.timer);
+    run.timer = 0;
+}
+
+void onTimer(void* arg) {
+    auto& run = *static_cast<WebRun*>(arg);
+    run.timer = 0;
+    askFrame(run);
+}
+
+// Input, a resize or a host callback: the sleep ends now, before it is handled.
+void wake(WebRun& run) {
+    if (run.pacer->asleep()) {
+        run.pacer->wake(nowSeconds());
+        run.lastFrame = 0;
+    }
+    cancelTimer(run);
+    askFrame(run);
+}
+
+void backFromHidden() {
+    g_run.pacer->restart(nowSeconds()); // the hidden time does not count
+    g_run.lastFrame = 0;
+    askFrame(g_run);
+}
+
+// Once home has been up a while, pictures still waiting are decoded one at a time: in a frame
+// with time to spare, or while the loop sleeps; so the other screens do not decode theirs
+// when first opened.
+bool mayDecode(const WebRun& run, double nowMs) {
+    return run.decodeLeft && run.firstFrameShown && nowMs - run.firstFrameAt > kSettleMs;
+}
+
+void onIdleDecode(void* arg) {
+    auto& run = *static_cast<WebRun*>(arg);
+    run.timer = 0;
+    if (mayDecode(run, emscripten_get_now()))
+        run.decodeLeft = TextureCache::getInstance()->decodeOneWaiting();
+    if (!run.pacer->asleep()) return;
+    // Back to sleep for what is left of it.
+    const double left = run.pacer->plannedSleep() - (nowSeconds() - run.lastFrame);
+    if (run.decodeLeft)
+        run.timer = emscripten_set_timeout(&onIdleDecode, kIdleDecodeMs, &run);
+    else if (left < kNeverDue)
+        run.timer = emscripten_set_timeout(&onTimer, std::max(0.0, left * 1000.0), &run);
+}
+
+void sleep(WebRun& run) {
+    if (!run.firstFrameShown) { // the page waits for the first screen
+        askFrame(run);
+        return;
+    }
+    const float seconds = run.pacer->sleepAfterFrame();
+    if (seconds == 0) {
+        askFrame(run);
+        return;
+    }
+    if (run.decodeLeft && run.firstFrameShown) {
+        const double settle = kSettleMs - (emscripten_get_now() - run.firstFrameAt);
+        const double ms = std::max(kIdleDecodeMs, settle);
+        if (ms < double(seconds) * 1000.0) {
+            run.timer = emscripten_set_timeout(&onIdleDecode, ms, &run);
+            return;
+        }
+    }
+    if (seconds < kNeverDue) run.timer = emscripten_set_timeout(&onTimer, seconds * 1000.0, &run);
+}
 
 void noteFirstScreen(WebRun& run, unsigned frames) {
     if (frames == 0) return;
@@ -225,27 +374,28 @@ void noteFirstScreen(WebRun& run, unsigned frames) {
     tw_web_first_frame();
 }
 
-void frame(void* arg) {
-    auto* run = static_cast<WebRun*>(arg);
+void frame(WebRun& run) {
     Director* director = Director::getInstance();
-    run->events->refitIfResized();
-    const double now = emscripten_get_now() / 1000.0;
+    if (run.events->inBackground()) return; // the page's return asks for the next frame
+    run.events->refitIfResized();
+    const double now = nowSeconds();
     const double interval = std::max(0.001f, director->getAnimationInterval());
     // Animation frames come at the display's rate; on 90 and 120 Hz screens some are skipped
     // so the game keeps its frame interval.
-    if (now - run->last < interval * 0.8) return;
-    const float dt = std::clamp(float(now - run->last), 0.0f, 0.25f);
-    run->last = now;
-    if (run->events->inBackground()) return;
+    if (run.lastFrame > 0 && now - run.lastFrame < interval * 0.8) {
+        askFrame(run);
+        return;
+    }
+    run.lastFrame = now;
+    director->setReducedMotion(tw_web_prefers_reduced_motion() != 0);
     const double start = emscripten_get_now();
-    director->mainLoop(dt);
-    // Once home has been up a while, a frame with time to spare decodes one picture still
-    // waiting, so the other screens do not decode theirs when first opened.
+    director->mainLoop(run.pacer->step(now));
     const double end = emscripten_get_now();
-    if (run->firstFrameShown && end - run->firstFrameAt > kSettleMs && end - start < kSpareFrameMs)
-        TextureCache::getInstance()->decodeOneWaiting();
+    if (mayDecode(run, end) && end - start < kSpareFrameMs)
+        run.decodeLeft = TextureCache::getInstance()->decodeOneWaiting();
     g_work.add(emscripten_get_now() - start);
-    if (!run->firstFrameShown) noteFirstScreen(*run, director->getTotalFrames());
+    if (!run.firstFrameShown) noteFirstScreen(run, director->getTotalFrames());
+    sleep(run);
 }
 
 } // namespace
@@ -260,7 +410,7 @@ std::vector<double> webRecentFrameWork() {
 }
 
 int runWeb(Application& app, const WebOptions& options) {
-    static WebRun run; // the loop outlives main()
+    WebRun& run = g_run;
     run.options = options;
     app.initGLContextAttrs();
     const std::string& title = options.title.empty() ? appIdentity().name : options.title;
@@ -290,10 +440,13 @@ int runWeb(Application& app, const WebOptions& options) {
     app.prepareFirstScreen();
     run.events = new WebEvents(app, run.options, run.view);
     run.events->install();
-    // As if a frame had just gone by, so that the first animation frame draws at once.
-    run.last = emscripten_get_now() / 1000.0 - director->getAnimationInterval();
-    // 0 fps: driven by the browser's animation frames, which stop while the page is hidden.
-    emscripten_set_main_loop_arg(&frame, &run, 0, 1);
+    run.pacer = new FramePacer(*director);
+    // As if a frame had just gone by, so that the first animation frame steps one interval.
+    run.pacer->restart(nowSeconds() - director->getAnimationInterval());
+    director->setWakeHook([] { wake(g_run); });
+    askFrame(run);
+    // main() ends here; the page's events and animation frames drive the game from now on.
+    emscripten_exit_with_live_runtime();
     return 0;
 }
 
