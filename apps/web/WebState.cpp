@@ -96,12 +96,14 @@ void writeBoard(Writer& w, const TileMatrix* board, const tw::WebGLView* view) {
     w.StartObject();
     w.Key("shown");
     w.Bool(board->isVisibleInTree());
-    // In cell-number order (i * 4 + j), each centre as the board itself places its tiles.
+    // In cell-number order, each centre as the board itself places its tiles.
     w.Key("cells");
     w.StartArray();
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            writeCss(w, view, board->convertToWorldSpace(board->getPosByIndex(i, j)));
+    for (int cell = 0; cell < tw::core::kCellCount; ++cell) {
+        const tw::Vec2 centre =
+            board->getPosByIndex(tw::core::cellColumn(cell), tw::core::cellRow(cell));
+        writeCss(w, view, board->convertToWorldSpace(centre));
+    }
     w.EndArray();
     w.EndObject();
 }

@@ -51,9 +51,9 @@ void writeBoard(Writer& w, const TileMatrix* board) {
     w.StartObject();
     w.Key("cells"); // [column][row]: null for an empty cell
     w.StartArray();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < tw::core::kGridSize; ++i) {
         w.StartArray();
-        for (int j = 0; j < 4; ++j) {
+        for (int j = 0; j < tw::core::kGridSize; ++j) {
             const TileSprite* tile = board->getTile(i, j);
             if (!tile) {
                 w.Null();

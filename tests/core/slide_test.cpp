@@ -2,20 +2,20 @@
 #include "game/core/History.h"
 #include "game/core/Slide.h"
 #include "game/core/TrackRules.h"
-#include "drawn_board.h"
+#include "../support/DrawnBoard.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace tw::core;
-using coretest::drawn;
+using twtest::drawnBoard;
 
 namespace {
 
 // Straight at (1,1) with an empty cell on each side but below; a fixed blank at (1,2),
 // a loose blank in the corner (0,0), the right column full.
-const char* const kRows[4] = {"10 .. .. 10", ".. 40 .. 10", ".. 10* .. 10", "10 .. .. 10"};
+const twtest::Rows kRows = {"B0 .. .. B0", ".. T0 .. B0", ".. B0* .. B0", "B0 .. .. B0"};
 
 struct SlideCase {
     const char* name;
@@ -26,7 +26,7 @@ struct SlideCase {
 };
 
 TEST(SlideRule, RuleRefusesEverySlideTheGameRefuses) {
-    const Board board = drawn(kRows);
+    const Board board = drawnBoard(kRows);
     const SlideCase cases[] = {
         {"left into an empty cell", 1, 1, DirLeft, SlideRefusal::None, 0, 1},
         {"right into an empty cell", 1, 1, DirRight, SlideRefusal::None, 2, 1},
@@ -71,9 +71,9 @@ TEST(SlideRule, TheTileKeepsItsCodesAndItsFixedFlagTravelsWithIt) {
 
 TEST(SlideRule, ASlideCanCompleteTheTrack) {
     // Start at (0,0) opening right, the straight waiting below (1,0), the goal at (2,0).
-    const char* const rows[4] = {"20* .. 32*  10*", "10* 40 10* 10*", "10* 10* 10* 10*",
-                                 "10* 10* 10* 10*"};
-    const Board board = drawn(rows);
+    const twtest::Rows rows = {"S0* .. G2*  B0*", "B0* T0 B0* B0*", "B0* B0* B0* B0*",
+                               "B0* B0* B0* B0*"};
+    const Board board = drawnBoard(rows);
     EXPECT_FALSE(walkTrack(board, nullptr));
     const auto solved = slide(board, cellNumber(1, 1), DirUp);
     ASSERT_TRUE(solved);

@@ -1,5 +1,5 @@
 // The openings table and the track walk, on plain boards.
-#include "drawn_board.h"
+#include "../support/DrawnBoard.h"
 #include "game/core/TrackRules.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 
 struct WalkCase {
     const char* name;
-    const char* rows[4];
+    twtest::Rows rows;
     bool complete;
     std::vector<int> route;
 };
@@ -22,55 +22,77 @@ struct WalkCase {
 TEST(TrackWalk, WalkFollowsTheGamesPathCheck) {
     const WalkCase cases[] = {
         {"start, straight, goal in a row",
-         {"20 40 32 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
+         {"S0 T0 G2 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
          true,
          {0, 4, 8}},
         {"start opening off the grid",
-         {"22 40 32 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
+         {"S2 T0 G2 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
          false,
          {0}},
         {"start opening into an empty cell",
-         {"20 .. 32 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
+         {"S0 .. G2 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
          false,
          {0}},
         {"blank tile in the way",
-         {"20 10 32 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
+         {"S0 B0 G2 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
          false,
          {0}},
         // The straight piece is entered across its track: it is walked onto, then the walk stops.
         {"straight crossed",
-         {"20 41 32 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
+         {"S0 T1 G2 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
          false,
          {0, 4}},
         {"goal facing away",
-         {"20 40 30 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
+         {"S0 T0 G0 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
          false,
          {0, 4, 8}},
         // Curve down-left at (1,0) turns the track down to a goal opening upward at (1,1).
         {"curve turns down",
-         {"20 51 .. ..", ".. 33 .. ..", ".. .. .. ..", ".. .. .. .."},
+         {"S0 C1 .. ..", ".. G3 .. ..", ".. .. .. ..", ".. .. .. .."},
          true,
          {0, 4, 5}},
         // Up-right curve at (0,3): entered from above, leaves right through a straight.
         {"loop around the board",
-         {"21 .. .. ..", "41 .. .. ..", "41 .. .. 31", "53 40 40 52"},
+         {"S1 .. .. ..", "T1 .. .. ..", "T1 .. .. G1", "C3 T0 T0 C2"},
          true,
          {0, 1, 2, 3, 7, 11, 15, 14}},
         {"invalid codes have no openings",
-         {"20 42 32 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
+         {"S0 T2 G2 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
          false,
          {0}},
         {"no goal on the board",
-         {"20 40 .. ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
+         {"S0 T0 .. ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
          false,
          {}},
     };
     for (const WalkCase& c : cases) {
-        const tw::core::Board g = coretest::drawn(c.rows);
+        const tw::core::Board g = twtest::drawnBoard(c.rows);
         std::vector<int> route;
         EXPECT_EQ(walkTrack(g, &route), c.complete) << c.name;
         EXPECT_EQ(route, c.route) << c.name;
     }
+}
+
+// A track through every cell: down the first column, up the second, down the third, up the
+// fourth to the goal. The walk needs all of its sixteen steps.
+TEST(TrackWalk, ASnakeThroughEveryCellIsWalkedToTheGoal) {
+    const Board snake =
+        twtest::drawnBoard({"S1 C0 C1 G1", "T1 T1 T1 T1", "T1 T1 T1 T1", "C3 C2 C3 C2"});
+    std::vector<WalkStep> steps;
+    ASSERT_TRUE(walkSteps(snake, &steps));
+    ASSERT_EQ(steps.size(), size_t(kCellCount));
+    const int order[kCellCount] = {0, 1, 2, 3, 7, 6, 5, 4, 8, 9, 10, 11, 15, 14, 13, 12};
+    for (int k = 0; k < kCellCount; ++k)
+        EXPECT_EQ(steps[size_t(k)].cell, order[k]) << k;
+    // Each tile is left by the edge the next one is entered by.
+    for (size_t k = 0; k + 1 < steps.size(); ++k) {
+        EXPECT_EQ(step(steps[k].cell, steps[k].exit), steps[k + 1].cell) << k;
+        EXPECT_EQ(steps[k + 1].entry, oppositePath(steps[k].exit)) << k;
+    }
+    EXPECT_EQ(steps.front().exit, PathDown);
+    EXPECT_EQ(steps[3].entry, PathUp);
+    EXPECT_EQ(steps[3].exit, PathRight);
+    EXPECT_EQ(steps.back().entry, PathDown);
 }
 
 TEST(TrackWalk, OpeningsKeepTheTableOrder) {

@@ -18,7 +18,7 @@ constexpr float kFrame = 1.0f / 60;
 std::vector<int> routeCells(const TileMatrix* board) {
     std::vector<int> cells;
     for (TileSprite* tile : board->getBallRoute())
-        cells.push_back(tile->getIndexI() * 4 + tile->getIndexJ());
+        cells.push_back(cellNumber(tile->getIndexI(), tile->getIndexJ()));
     return cells;
 }
 
@@ -227,6 +227,10 @@ struct Turn {
     float sweep;  // +90 counter-clockwise, -90 clockwise
     Vec2 exitMid; // where the bend leaves the ball
 };
+
+void PrintTo(const Turn& turn, std::ostream* os) {
+    *os << turn.what << " (sweep " << turn.sweep << ")";
+}
 
 class BendRun : public BallRun, public testing::WithParamInterface<Turn> {};
 

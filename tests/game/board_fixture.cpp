@@ -28,44 +28,6 @@ const std::string& scratchFolder() {
     return folder;
 }
 
-dataConfig parseToken(const std::string& token) {
-    dataConfig cell;
-    if (token.empty() || token[0] == '.') return cell;
-    size_t pos = 1;
-    switch (token[0]) {
-    case 'B':
-        cell.t = TileBlank;
-        break;
-    case 'S':
-        cell.t = TileStart;
-        break;
-    case 'G':
-        cell.t = TileGoal;
-        break;
-    case 'T':
-        cell.t = TileStraight;
-        break;
-    case 'C':
-        cell.t = TileCurve;
-        break;
-    case 'K': {
-        size_t used = 0;
-        cell.t = std::stoi(token.substr(1), &used);
-        pos = 1 + used;
-        // "K7:2": kind 7, opening code 2.
-        if (pos < token.size() && token[pos] == ':') ++pos;
-        break;
-    }
-    default:
-        ADD_FAILURE() << "bad cell token " << token;
-        return cell;
-    }
-    size_t used = 0;
-    cell.a = std::stoi(token.substr(pos), &used);
-    cell.isFix = token.back() == '*';
-    return cell;
-}
-
 Node* named(Node* node, const char* name) {
     node->setName(name);
     return node;
@@ -88,16 +50,9 @@ ui::Button* button(const char* name) {
 } // namespace
 
 std::vector<dataConfig> cellsFromRows(const Rows& rows) {
-    std::vector<dataConfig> cells(16);
-    for (int j = 0; j < 4; ++j) {
-        std::istringstream in(rows[size_t(j)]);
-        for (int i = 0; i < 4; ++i) {
-            std::string token;
-            in >> token;
-            cells[size_t(i * 4 + j)] = parseToken(token);
-        }
-    }
-    return cells;
+    tw::core::LevelRecord level;
+    level.board = twtest::drawnBoard(rows);
+    return tw::level::cellsOf(level);
 }
 
 Vec2 cellCentre(const TileMatrix* board, int i, int j) {

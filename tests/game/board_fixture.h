@@ -4,6 +4,8 @@
 // design window, silent audio that records what was played, a fresh save store, the log
 // captured, and a game screen built from a layout made in code (no asset files needed).
 
+#include "../support/DrawnBoard.h"
+
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -24,10 +26,8 @@
 
 namespace boardtest {
 
-// One row of a board, left to right, as four tokens: ".." empty, then a kind letter and an
-// opening code: B blank, S start, G goal, T straight, C curve, K<t> any other kind code;
-// a trailing '*' marks a fixed tile. Example: "S0 T0 G2 B0*".
-using Rows = std::array<const char*, 4>;
+// Boards are written as in DrawnBoard.h.
+using twtest::Rows;
 // The cell list in the level file's order (column-major: cell i * 4 + j).
 std::vector<dataConfig> cellsFromRows(const Rows& rows);
 

@@ -21,6 +21,12 @@ std::string readFixture(const std::string& name) {
     return text.str();
 }
 
+// A case named after its fixture file, without the extension.
+template <class Case> std::string fixtureName(const ::testing::TestParamInfo<Case>& info) {
+    const std::string file = info.param.file;
+    return file.substr(0, file.find('.'));
+}
+
 class LevelStore : public ::testing::Test {
   protected:
     void SetUp() override { store()->clear(); }
@@ -79,6 +85,10 @@ struct BrokenLevel {
     const char* logged; // part of the one line naming the level and what is wrong
 };
 
+void PrintTo(const BrokenLevel& c, std::ostream* os) {
+    *os << c.file << " (logs \"" << c.logged << "\")";
+}
+
 class BrokenLevels : public LevelStore, public ::testing::WithParamInterface<BrokenLevel> {};
 
 TEST_P(BrokenLevels, KeepTheirSlotAndAreRefused) {
@@ -116,10 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLevel{"two_starts.json", "exactly one start tile and exactly one goal tile"},
         BrokenLevel{"no_goal.json", "exactly one start tile and exactly one goal tile"},
         BrokenLevel{"level_not_object.json", "not an object"}),
-    [](const ::testing::TestParamInfo<BrokenLevel>& info) {
-        const std::string file = info.param.file;
-        return file.substr(0, file.find('.'));
-    });
+    fixtureName<BrokenLevel>);
 
 // Codes the openings table does not name are drawn as plain blanks: such a level is played,
 // with its codes as written.
@@ -128,6 +135,10 @@ struct OddCodes {
     int cell; // cell number in the file's order
     dataConfig expected;
 };
+
+void PrintTo(const OddCodes& c, std::ostream* os) {
+    *os << c.file << " (cell " << c.cell << ": t=" << c.expected.t << " a=" << c.expected.a << ")";
+}
 
 class OddCodesLevels : public LevelStore, public ::testing::WithParamInterface<OddCodes> {};
 
@@ -152,10 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OddCodes{"unknown_kind.json", 4, {99, 0, false, true}},
                       OddCodes{"negative_opening.json", 8, {5, -7, false, true}},
                       OddCodes{"huge_opening.json", 7, {4, 1000000, false, false}}),
-    [](const ::testing::TestParamInfo<OddCodes>& info) {
-        const std::string file = info.param.file;
-        return file.substr(0, file.find('.'));
-    });
+    fixtureName<OddCodes>);
 
 TEST_F(LevelStore, AByteOrderMarkBeforeTheFileIsPassedOver) {
     LogCapture log;
