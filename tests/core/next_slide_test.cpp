@@ -2,7 +2,7 @@
 // first over whole boards, keyed by their bytes): the same first slide among equally short
 // ways, the same number of slides, on the shipped levels' boards and on boards the player
 // can reach from them.
-#include "drawn_board.h"
+#include "../support/DrawnBoard.h"
 #include "game/core/LevelReader.h"
 #include "game/core/Slide.h"
 #include "game/core/TrackRules.h"
@@ -148,7 +148,7 @@ TEST(NextSlide, EveryShippedLevelTakesItsTargetMoves) {
 
 struct OutcomeCase {
     const char* name;
-    const char* rows[4];
+    twtest::Rows rows;
     SearchBounds bounds;
     SearchOutcome outcome;
     int remaining;
@@ -157,37 +157,37 @@ struct OutcomeCase {
 // Start at the top left, opening right; the goal opens left.
 const OutcomeCase kOutcomes[] = {
     {"joined",
-     {"20*40 32 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
+     {"S0* T0 G2 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
      {},
      SearchOutcome::Joined,
      0},
     {"one slide",
-     {"20*.. 32 ..", ".. 40 .. ..", ".. .. .. ..", ".. .. .. .."},
+     {"S0* .. G2 ..", ".. T0 .. ..", ".. .. .. ..", ".. .. .. .."},
      {},
      SearchOutcome::Found,
      1},
     {"beyond the bound",
-     {"20*.. .. 32*", ".. .. 40 ..", "40 .. .. ..", ".. .. .. .."},
+     {"S0* .. .. G2*", ".. .. T0 ..", "T0 .. .. ..", ".. .. .. .."},
      {.maxSlides = 2},
      SearchOutcome::TooFar,
      -1},
     {"the start faces the edge",
-     {"22*40 32 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
+     {"S2* T0 G2 ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
      {},
      SearchOutcome::NoWay,
      -1},
     {"beyond the cap",
-     {"20*.. .. ..", ".. 10 .. 11", "41 .. 10 ..", ".. 50 .. 32"},
+     {"S0* .. .. ..", ".. B0 .. B1", "T1 .. B0 ..", ".. C0 .. G2"},
      {.maxBoards = 50},
      SearchOutcome::TooLarge,
      -1},
     {"two starts",
-     {"20*40 32 ..", "20 .. .. ..", ".. .. .. ..", ".. .. .. .."},
+     {"S0* T0 G2 ..", "S0 .. .. ..", ".. .. .. ..", ".. .. .. .."},
      {},
      SearchOutcome::NotPlayable,
      -1},
     {"no goal",
-     {"20*40 .. ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
+     {"S0* T0 .. ..", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."},
      {},
      SearchOutcome::NotPlayable,
      -1},
@@ -201,7 +201,7 @@ class NextSlideOutcome : public testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(NextSlideOutcome, IsClear) {
     const OutcomeCase& c = GetParam();
-    const NextSlide next = bestNextSlide(coretest::drawn(c.rows), c.bounds);
+    const NextSlide next = bestNextSlide(twtest::drawnBoard(c.rows), c.bounds);
     EXPECT_EQ(next.outcome, c.outcome) << describe(next.outcome);
     EXPECT_EQ(next.remaining, c.remaining);
     if (c.bounds.maxBoards != kSearchBoardCap) {
