@@ -159,6 +159,10 @@ void UserDefault::deleteValueForKey(const char* key) {
     if (key && g_store) g_store->remove(key);
 }
 
+SaveHold UserDefault::getSaveHold() {
+    return g_store ? g_store->saveHold() : SaveHold::None;
+}
+
 void UserDefault::clear() {
     if (g_store) g_store->clear();
 }

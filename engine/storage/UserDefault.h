@@ -6,6 +6,7 @@
 namespace tw {
 
 class KvStore;
+enum class SaveHold;
 
 // Persistent key-value store (one SQLite table kv(key TEXT PRIMARY KEY, value), WAL journal,
 // every set is its own transaction) in the writable folder. A damaged store is moved aside
@@ -46,6 +47,10 @@ class UserDefault {
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
     };
+
+    // Why changes made this session are not saved yet (None: they are, or are about to be).
+    // Safe to ask every frame.
+    SaveHold getSaveHold();
 
     // Where the store file lives (default: <writable path>/save.db).
     static std::string getStorePath();

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <regex>
 #include <sstream>
@@ -518,6 +519,101 @@ TEST_F(StoreTest, ReadOnlyFolderIsReadNotReplaced) {
         EXPECT_EQ(report.find("readonly database"), std::string::npos) << report;
         EXPECT_EQ(readAll(path), before);
         EXPECT_TRUE(brokenFiles().empty());
+    }
+}
+
+// Runs `session` in a child process, as an unprivileged user when the tests run as root (root
+// writes any file, whatever its mode), and returns what it reported; "skip" when the user
+// cannot be changed.
+std::string inChildProcess(const fs::path& dir, const std::function<std::string()>& session) {
+    const bool root = ::geteuid() == 0;
+    const uid_t nobody = 65534;
+    if (root && ::chown(dir.c_str(), nobody, nobody) != 0) return "skip";
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (root &&
+            (::setresgid(nobody, nobody, nobody) != 0 || ::setresuid(nobody, nobody, nobody) != 0))
+            ::_exit(77);
+        const std::string report = session();
+        (void)!::write(fds[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        report.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (root) (void)!::chown(dir.c_str(), 0, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return "skip";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+    return report;
+}
+
+// A store that can be read but never written under its name, in a folder that takes files:
+// the old file (or folder, or link) is left exactly as it is, the values and every change go
+// on in a fresh store beside it, and the next start reads that one, the newer.
+TEST_F(StoreTest, StoreThatCanNeverBeWrittenGoesOnInAFreshStoreBesideIt) {
+    const std::string path = UserDefault::getStorePath();
+    const std::string standIn = path + ".fresh";
+    struct Case {
+        const char* what;
+        std::function<void()> make; // puts the unwritable thing in the store's place
+        int rubiesBefore;           // what the first session reads
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [&] {
+             store()->setIntegerForKey("user_data_rubies", 37);
+             store()->setIntegerForKey("user_data_level_stars_0_9", 2);
+             UserDefault::destroyInstance();
+             ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+         },
+         37},
+        {"folder", [&] { fs::create_directory(path); }, 20},
+        {"dangling link", [&] { fs::create_symlink(dir / "gone" / "save.db", path); }, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefault::destroyInstance();
+        for (const auto& e : fs::directory_iterator(dir))
+            fs::remove_all(e.path());
+        c.make();
+        const std::string bytesBefore = fs::is_regular_file(path) ? readAll(path) : "";
+        const std::string report = inChildProcess(dir, [] {
+            std::string lines;
+            setLogSink([&](const std::string& line) { lines += line + "\n"; });
+            UserDefault* s = UserDefault::getInstance();
+            std::string out = std::to_string(s->getIntegerForKey("user_data_rubies", 20));
+            s->setIntegerForKey("user_data_rubies", 41);
+            s->setIntegerForKey("user_data_level_stars_0_1", 3);
+            UserDefault::destroyInstance(); // the session ends
+            s = UserDefault::getInstance(); // the next start
+            out += " " + std::to_string(s->getIntegerForKey("user_data_rubies", 20)) + " " +
+                   std::to_string(s->getIntegerForKey("user_data_level_stars_0_1", 0)) + " " +
+                   std::to_string(s->getIntegerForKey("user_data_level_stars_0_9", 0));
+            UserDefault::destroyInstance();
+            setLogSink(nullptr);
+            return out + "\n" + lines;
+        });
+        if (report == "skip") GTEST_SKIP() << "cannot drop root";
+        const std::string expect =
+            std::to_string(c.rubiesBefore) + " 41 3 " + (c.rubiesBefore == 37 ? "2" : "0");
+        EXPECT_EQ(report.substr(0, report.find('\n')), expect) << report;
+        EXPECT_NE(report.find("go on in " + standIn), std::string::npos) << report;
+        EXPECT_EQ(readWithOwnConnection(standIn, "user_data_rubies"), "41");
+        // The old one is untouched.
+        if (!bytesBefore.empty()) EXPECT_EQ(readAll(path), bytesBefore);
+        if (std::string(c.what) == "folder") EXPECT_TRUE(fs::is_empty(path));
+        if (std::string(c.what) == "dangling link")
+            EXPECT_EQ(fs::read_symlink(path), dir / "gone" / "save.db");
+        EXPECT_TRUE(brokenFiles().empty());
+        ::chmod(path.c_str(), 0644);
     }
 }
 

@@ -448,16 +448,127 @@ sqlite3* openOrRepair(const std::string& path, int busyMs, Problem& problem, Val
         // Not writable now. Whether it is also damaged, only a reader that changes nothing
         // can say; until then it is kept as it is and read as far as it can be.
         Problem seen;
-        if (readOnly(path, busyMs, readable, seen) != ReadResult::Damaged) return nullptr;
+        const ReadResult read = readOnly(path, busyMs, readable, seen);
+        if (read != ReadResult::Damaged) {
+            problem.valuesRead = read == ReadResult::Read;
+            return nullptr;
+        }
         problem = seen;
     }
     const bool repaired = problem.trouble == Trouble::Damaged ? replaceDamaged(path, problem)
                                                               : rebuild(path, problem);
     if (!repaired) {
-        readOnly(path, busyMs, readable, problem);
+        problem.valuesRead = readOnly(path, busyMs, readable, problem) == ReadResult::Read;
         return nullptr;
     }
     return openUsable(path, busyMs, problem);
+}
+
+namespace {
+
+// A folder or a link to nothing in the store's place: there is nothing to read, and SQLite
+// will never make a store under that name.
+bool nothingStoredThere(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(fs::status(path, ec))) return true;
+    ec.clear();
+    return fs::is_symlink(fs::symlink_status(path, ec)) && !fs::exists(fs::status(path, ec));
+}
+
+// Whether the store's own name will never take writes while the folder around it does: then
+// a stand-in beside it can hold the changes for good.
+bool neverWritableHere(const std::string& path) {
+    if (!writable(folderOf(path))) return false;
+    if (nothingStoredThere(path)) return true;
+    std::error_code ec;
+    return fs::is_regular_file(fs::status(path, ec)) && !writable(path);
+}
+
+// Writes `values` into a new store at `to` (rollback-journal mode, so no side files are left),
+// synced. Values of a kind the map cannot hold back (blobs) are not among them. Returns how
+// many, or -1.
+int writeValues(const ValueMap& values, const std::string& to) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int written = -1;
+    if (sqlite3_open_v2(to.c_str(), &db, flags, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
+                     "CREATE TABLE kv(key TEXT PRIMARY KEY, value); BEGIN",
+                     nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &insert,
+                           nullptr) == SQLITE_OK) {
+        int n = 0;
+        bool all = true;
+        for (const auto& [key, v] : values) {
+            sqlite3_bind_text(insert, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+            if (v.kind == KvStore::Value::Kind::Integer) sqlite3_bind_int64(insert, 2, v.integer);
+            if (v.kind == KvStore::Value::Kind::Real) sqlite3_bind_double(insert, 2, v.real);
+            if (v.kind == KvStore::Value::Kind::Text)
+                sqlite3_bind_text(insert, 2, v.text.data(), int(v.text.size()), SQLITE_TRANSIENT);
+            if (v.kind == KvStore::Value::Kind::Other) continue;
+            all = all && sqlite3_step(insert) == SQLITE_DONE;
+            sqlite3_reset(insert);
+            sqlite3_clear_bindings(insert);
+            ++n;
+        }
+        if (all && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) written = n;
+    }
+    sqlite3_finalize(insert);
+    const bool closed = sqlite3_close(db) == SQLITE_OK;
+    return closed && written >= 0 && syncPath(to) ? written : -1;
+}
+
+// Makes the stand-in of the store at `path`: a copy of every row straight from the file where
+// SQLite can read it, else the values read before. It takes its name only once complete and
+// synced, so a kill half way leaves no stand-in (the next start makes it again). Returns how
+// many values it holds, or -1.
+int makeStandIn(const std::string& path, const ValueMap& values) {
+    const std::string standIn = standInName(path), work = standIn + ".rebuild";
+    removeWithSideFiles(work);
+    int copied = nothingStoredThere(path) ? -1 : copyInto(path, work);
+    if (copied < 0) {
+        removeWithSideFiles(work);
+        copied = writeValues(values, work);
+    }
+    std::error_code ec;
+    if (copied >= 0) fs::rename(work, standIn, ec);
+    if (copied < 0 || ec || !syncPath(folderOf(path))) {
+        removeWithSideFiles(work);
+        return -1;
+    }
+    return copied;
+}
+
+} // namespace
+
+std::string standInName(const std::string& path) {
+    return path + ".fresh";
+}
+
+sqlite3* openWhereWritable(std::string& path, int busyMs, Problem& problem, ValueMap* readable) {
+    const std::string standIn = standInName(path);
+    if (exists(standIn)) {
+        log("UserDefault: store %s is kept as it is; saving goes on in %s, which is newer",
+            path.c_str(), standIn.c_str());
+        path = standIn;
+        return openOrRepair(path, busyMs, problem, readable);
+    }
+    ValueMap values;
+    if (sqlite3* db = openOrRepair(path, busyMs, problem, &values)) return db;
+    const bool canMove =
+        neverWritableHere(path) && (problem.valuesRead || nothingStoredThere(path));
+    const int copied = canMove ? makeStandIn(path, values) : -1;
+    if (copied < 0) {
+        if (readable) *readable = std::move(values);
+        return nullptr;
+    }
+    log("UserDefault: store %s can be read but not written (%s); it is kept as it is and its "
+        "%d values go on in %s",
+        path.c_str(), problem.message.c_str(), copied, standIn.c_str());
+    path = standIn;
+    return openOrRepair(path, busyMs, problem, readable);
 }
 
 } // namespace tw::sqlite_store

@@ -26,6 +26,7 @@ struct Problem {
     int code = 0;
     std::string message;
     Trouble trouble = Trouble::Unavailable;
+    bool valuesRead = false; // unavailable, but every value it holds was read
 };
 
 // A connection to the store at `path`, checked, in WAL mode, with its table, taking writes;
@@ -38,6 +39,16 @@ sqlite3* openUsable(const std::string& path, int busyMs, Problem& problem);
 // still lets us read.
 sqlite3* openOrRepair(const std::string& path, int busyMs, Problem& problem,
                       ValueMap* readable = nullptr);
+
+// Where a store that can be read but never be written under its name (a read-only file, a
+// folder, a dangling link) goes on: a fresh store beside it, holding its values and every change
+// since. Once there, it is the newer of the two and the one a start opens.
+std::string standInName(const std::string& path);
+
+// As openOrRepair, at `path` or, where the store cannot ever be written there, at its stand-in:
+// made now (from `values`, what the old store let us read) when it is not there yet, the old
+// file left untouched. `path` becomes the store's path in use.
+sqlite3* openWhereWritable(std::string& path, int busyMs, Problem& problem, ValueMap* readable);
 
 // One row's value as the store hands it out.
 KvStore::Value columnValue(sqlite3_stmt* stmt, int column);

@@ -34,6 +34,26 @@ constexpr int kStartBusyMs = 50;  // start-up: another program may be writing it
 constexpr int kFrameBusyMs = 3;   // a write from a frame: then retried later
 constexpr int kCloseBusyMs = 500; // the last chance for what is still unsaved (once open)
 constexpr auto kRetryEvery = std::chrono::milliseconds(500);
+// Writers taking turns wait for each other a few milliseconds at a time; a lock held longer
+// than this is one the player should hear of.
+constexpr long long kLongLockMs = 5000;
+
+SaveHold holdFor(int sqliteCode) {
+    switch (sqliteCode & 0xff) {
+    case SQLITE_FULL:
+        return SaveHold::DiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return SaveHold::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return SaveHold::NoWritablePlace;
+    default:
+        return SaveHold::Refused;
+    }
+}
 
 class SqliteKvStore : public KvStore {
   public:
@@ -41,6 +61,7 @@ class SqliteKvStore : public KvStore {
     ~SqliteKvStore() override;
 
     Value get(const std::string& key) override;
+    SaveHold saveHold() override;
     void setInteger(const std::string& key, long long value) override;
     void setText(const std::string& key, const std::string& value) override;
     void remove(const std::string& key) override;
@@ -60,7 +81,7 @@ class SqliteKvStore : public KvStore {
     bool step(sqlite3_stmt* stmt);
     void retryLoop();
 
-    const std::string _path;
+    std::string _path; // the store's, or its stand-in's once it has one (SqliteStoreFile.h)
     std::mutex _mutex;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _get = nullptr;
@@ -70,7 +91,8 @@ class SqliteKvStore : public KvStore {
     ValueMap _readable; // without a connection: the values the file let us read
     PendingWrites _pending;
     int _batchDepth = 0;
-    bool _failing = false; // reported once until a save works again
+    bool _failing = false;           // reported once until a save works again
+    SaveHold _hold = SaveHold::None; // why, while _failing
     // Since when another connection's lock has kept the changes waiting; one line per wait,
     // when it ends, with its length (writers taking turns meet many short waits).
     std::optional<std::chrono::steady_clock::time_point> _lockedSince;
@@ -85,8 +107,10 @@ SqliteKvStore::SqliteKvStore(std::string path) : _path(std::move(path)) {
     if (!parent.empty()) fs::create_directories(parent, ec);
     Problem problem;
     std::lock_guard<std::mutex> lock(_mutex);
-    if (adopt(openOrRepair(_path, kStartBusyMs, problem, &_readable))) return;
+    if (adopt(openWhereWritable(_path, kStartBusyMs, problem, &_readable))) return;
     _failing = true;
+    _hold = holdFor(problem.code);
+    if (_hold == SaveHold::Locked) _lockedSince = std::chrono::steady_clock::now();
     if (_readable.empty())
         log("UserDefault: cannot use store %s (%s); settings are kept in memory until they can "
             "be saved",
@@ -107,7 +131,7 @@ SqliteKvStore::~SqliteKvStore() {
     std::lock_guard<std::mutex> lock(_mutex);
     if (!_pending.empty() && !_db) {
         Problem problem;
-        adopt(openOrRepair(_path, kStartBusyMs, problem));
+        adopt(openWhereWritable(_path, kStartBusyMs, problem, nullptr));
     }
     _batchDepth = 0; // a batch still open when the store closes is saved, not dropped
     if (!_pending.empty() && !save(kCloseBusyMs)) {
@@ -158,6 +182,15 @@ KvStore::Value SqliteKvStore::get(const std::string& key) {
     if (_db) return readSaved(key);
     auto it = _readable.find(key);
     return it == _readable.end() ? Value{} : it->second;
+}
+
+// Only what is unsaved can be lost: a store that cannot be written but holds no change of ours
+// is no news to the player yet.
+SaveHold SqliteKvStore::saveHold() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_pending.empty()) return SaveHold::None;
+    if (_failing && _hold != SaveHold::Locked) return _hold;
+    return _lockedSince && lockedMs() > kLongLockMs ? SaveHold::Locked : SaveHold::None;
 }
 
 KvStore::Value SqliteKvStore::readSaved(const std::string& key) {
@@ -235,6 +268,7 @@ bool SqliteKvStore::save(int busyMs) {
                 "changes waited and are saved",
                 _path.c_str(), lockedMs(), _pending.size());
         _failing = false;
+        _hold = SaveHold::None;
         _lockedSince.reset();
         _pending.reset();
         return true;
@@ -248,6 +282,7 @@ bool SqliteKvStore::save(int busyMs) {
                 "as the store takes them",
                 _path.c_str(), sqlite3_errmsg(_db), _pending.size());
         _failing = true;
+        _hold = holdFor(code);
     }
     if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
@@ -290,15 +325,16 @@ void SqliteKvStore::retryLoop() {
         _wake.wait_for(lock, kRetryEvery, [this] { return _stop; });
         if (_stop || _pending.empty() || _batchDepth > 0) continue;
         if (!_db) {
+            std::string path = _path;
             lock.unlock();
             Problem problem;
-            sqlite3* db = openOrRepair(_path, kFrameBusyMs, problem);
+            sqlite3* db = openWhereWritable(path, kFrameBusyMs, problem, nullptr);
             lock.lock();
             if (_db || _stop) {
                 sqlite3_close(db);
                 continue;
             }
-            adopt(db);
+            if (adopt(db)) _path = path;
         }
         save(kFrameBusyMs);
     }
