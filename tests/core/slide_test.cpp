@@ -124,3 +124,29 @@ TEST(MoveHistory, UndoRedoAndANewMoveAfterUndo) {
 }
 
 } // namespace
+
+namespace {
+
+// The one neighbour rule: a slide goes where its edge leads, and off the grid nowhere.
+TEST(Grid, StepThroughEachEdgeAndEachSlideDirection) {
+    EXPECT_EQ(sideOf(DirLeft), PathLeft);
+    EXPECT_EQ(sideOf(DirRight), PathRight);
+    EXPECT_EQ(sideOf(DirUp), PathUp);
+    EXPECT_EQ(sideOf(DirDown), PathDown);
+    EXPECT_EQ(step(cellNumber(1, 2), PathUp), cellNumber(1, 1));
+    EXPECT_EQ(step(cellNumber(1, 2), PathDown), cellNumber(1, 3));
+    EXPECT_EQ(step(cellNumber(1, 2), PathLeft), cellNumber(0, 2));
+    EXPECT_EQ(step(cellNumber(1, 2), PathRight), cellNumber(2, 2));
+    EXPECT_EQ(step(cellNumber(0, 0), PathUp), kNoCell);
+    EXPECT_EQ(step(cellNumber(0, 3), PathLeft), kNoCell);
+    EXPECT_EQ(step(cellNumber(3, 3), PathDown), kNoCell);
+    EXPECT_EQ(step(cellNumber(3, 1), DirRight), kNoCell);
+    for (int cell = 0; cell < kCellCount; ++cell)
+        for (EnumDirection d : kDirections) {
+            EXPECT_EQ(step(cell, d), step(cell, sideOf(d)));
+            const int to = step(cell, d);
+            if (to != kNoCell) EXPECT_EQ(step(to, oppositePath(sideOf(d))), cell);
+        }
+}
+
+} // namespace

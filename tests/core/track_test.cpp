@@ -107,4 +107,30 @@ TEST(TrackWalk, OpeningsKeepTheTableOrder) {
     EXPECT_FALSE(isMatchPaths(PathLeft, PathUp));
 }
 
+// Known tiles are the rows of the openings table: empty cells, blanks with any code, and the
+// track pieces with the codes the table lists; the rest are plain blanks.
+TEST(TrackWalk, KnownTilesAreTheOpeningsTable) {
+    for (auto [t, a] :
+         {std::pair{0, 0}, {0, 7}, {1, 0}, {1, 5}, {1, -2}, {2, 0}, {3, 3}, {4, 1}, {5, 3}})
+        EXPECT_TRUE(knownTile(t, a)) << t << "/" << a;
+    for (auto [t, a] : {std::pair{2, 4}, {3, -1}, {4, 2}, {4, 3}, {5, 4}, {6, 0}, {99, 0}, {-1, 0}})
+        EXPECT_FALSE(knownTile(t, a)) << t << "/" << a;
+}
+
+// One start and one goal make a level; the board takes the last of each in cell order.
+TEST(TrackWalk, StartAndGoalAreCountedOnce) {
+    const TrackEnds one =
+        trackEnds(twtest::drawnBoard({"S4 .. .. ..", ".. .. .. ..", ".. .. .. G0", ".. .. .. .."}));
+    EXPECT_TRUE(one.playable());
+    EXPECT_EQ(one.start, 0);
+    EXPECT_EQ(one.goal, cellNumber(3, 2));
+    const TrackEnds two =
+        trackEnds(twtest::drawnBoard({"S0 .. .. S1", ".. .. .. ..", ".. .. .. ..", ".. .. .. .."}));
+    EXPECT_FALSE(two.playable());
+    EXPECT_EQ(two.starts, 2);
+    EXPECT_EQ(two.goals, 0);
+    EXPECT_EQ(two.start, cellNumber(3, 0));
+    EXPECT_EQ(two.goal, kNoCell);
+}
+
 } // namespace
