@@ -107,6 +107,8 @@ void writeLesson(Writer& w, const GameLayer* game) {
         w.Double(double(hand->getStrength()));
         w.Key("fadingOut");
         w.Bool(hand->isFadingOut());
+        w.Key("resting");
+        w.Bool(hand->isResting());
         w.EndObject();
     } else {
         w.Null();

@@ -1,5 +1,7 @@
 #include "game/board/LessonHand.h"
 
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
@@ -37,6 +39,23 @@ float loopAlpha(float t) {
     return 0.0f;
 }
 
+// Where the moving stretch of the loop around t began (the appearing, the glide, the fade),
+// or a negative number in a still stretch: the hold on the tile, the rest on the empty cell,
+// the wait after the fade.
+float movingSince(float t) {
+    if (t < kAppearEnd) return 0;
+    if (t >= kGlideStart && t < kGlideEnd) return kGlideStart;
+    if (t >= kFadeStart && t < kFadeEnd) return kFadeStart;
+    return -1;
+}
+
+// The end of the still stretch around t.
+float stillUntil(float t) {
+    if (t < kGlideStart) return kGlideStart;
+    if (t < kFadeStart) return kFadeStart;
+    return LessonHand::kLoopSeconds;
+}
+
 } // namespace
 
 LessonHand* LessonHand::create(const Vec2& fromArg, const Vec2& toArg,
@@ -65,15 +84,44 @@ bool LessonHand::init(const Vec2& fromArg, const Vec2& toArg, const std::string&
 void LessonHand::onEnter() {
     Node::onEnter();
     scheduleUpdate();
+    pose(); // reduced motion may have been asked for since init
+}
+
+bool LessonHand::isResting() const {
+    return loopsDone >= kLoopsBeforeRest || Director::getInstance()->prefersReducedMotion();
 }
 
 void LessonHand::update(float dt) {
     if (fadingOut) {
         strength = std::max(0.0f, strength - dt / kTouchFadeSeconds);
-    } else {
-        loopTime = std::fmod(loopTime + dt, kLoopSeconds);
+    } else if (!isResting()) {
+        loopTime += dt;
+        while (loopTime >= kLoopSeconds) {
+            loopTime -= kLoopSeconds;
+            ++loopsDone;
+        }
+        // The last glide ends on its still pose instead of fading away.
+        if (loopsDone == kLoopsBeforeRest - 1 && loopTime >= kGlideEnd) ++loopsDone;
     }
     pose();
+}
+
+// The loop's time as drawn: in steps of 1 / kPosesPerSecond while it moves, the still pose at
+// rest.
+float LessonHand::posedLoopTime() const {
+    if (isResting()) return kGlideEnd;
+    const float since = movingSince(loopTime);
+    if (since < 0) return loopTime; // every time of a still stretch poses alike
+    return since + std::floor((loopTime - since) * kPosesPerSecond) / kPosesPerSecond;
+}
+
+float LessonHand::updateDueIn() const {
+    if (fadingOut) return strength > 0 ? 1.0f / kPosesPerSecond : kNeverDue;
+    if (isResting()) return kNeverDue;
+    const float since = movingSince(loopTime);
+    if (since < 0) return stillUntil(loopTime) - loopTime;
+    const float steps = std::floor((loopTime - since) * kPosesPerSecond) + 1;
+    return std::max(0.0f, since + steps / kPosesPerSecond - loopTime);
 }
 
 void LessonHand::touchBegan() {
@@ -85,13 +133,15 @@ void LessonHand::touchEnded() {
     fadingOut = false;
     strength = 1.0f;
     loopTime = 0.0f;
+    loopsDone = 0;
     pose();
 }
 
 void LessonHand::pose() {
-    const float glide = smooth((loopTime - kGlideStart) / (kGlideEnd - kGlideStart));
+    const float t = posedLoopTime();
+    const float glide = smooth((t - kGlideStart) / (kGlideEnd - kGlideStart));
     const Vec2 at = from + (to - from) * glide;
-    const float alpha = loopAlpha(loopTime) * strength;
+    const float alpha = loopAlpha(t) * strength;
     if (ghost) {
         ghost->setPosition(at);
         ghost->setOpacity(uint8_t(std::lround(kGhostOpacity * alpha)));
