@@ -25,10 +25,10 @@ const char* lessonLine(int index) {
     return index >= 0 && index < kLessonCount ? kLines[index] : nullptr;
 }
 
-std::optional<SolutionSlide> firstShortestSlide(const Board& board, int maxSlides) {
+std::optional<Slide> firstShortestSlide(const Board& board, int maxSlides) {
     const NextSlide next = bestNextSlide(board, {.maxSlides = maxSlides});
     if (next.outcome != SearchOutcome::Found) return std::nullopt;
-    return SolutionSlide{cellColumn(next.slide.cell), cellRow(next.slide.cell), next.slide.dir};
+    return next.slide;
 }
 
 } // namespace tw::core

@@ -4,7 +4,7 @@
 // slide a new player is shown before touching anything.
 
 #include "game/core/Board.h"
-#include "game/core/LevelRecord.h"
+#include "game/core/Slide.h"
 
 #include <optional>
 
@@ -18,6 +18,6 @@ const char* lessonLine(int index);
 // The first slide of a shortest way from `board` to a joined track, trying no more than
 // `maxSlides` slides; nothing when no way that short exists or the track is joined already.
 // The slide is the hint's best next slide (search/NextSlide.h).
-std::optional<SolutionSlide> firstShortestSlide(const Board& board, int maxSlides);
+std::optional<Slide> firstShortestSlide(const Board& board, int maxSlides);
 
 } // namespace tw::core

@@ -51,14 +51,13 @@ void GameLayer::showLesson(int id) {
     const int depth = record ? std::min(record->getTargetMoves(), kMaxLessonSlides) : 0;
     const auto first = tw::core::firstShortestSlide(tileMatrix->getBoard(), depth);
     if (!first) return;
-    const int from = tw::core::cellNumber(first->x, first->y);
-    const int to = tw::core::step(from, tw::core::EnumDirection(first->dir));
-    TileSprite* tile = tileMatrix->getTile(first->x, first->y);
+    const int from = first->cell, to = first->target();
+    const auto centre = [this](int cell) {
+        return tileMatrix->getPosByIndex(tw::core::cellColumn(cell), tw::core::cellRow(cell));
+    };
+    TileSprite* tile = tileMatrix->getTile(tw::core::cellColumn(from), tw::core::cellRow(from));
     if (!tile) return;
-    lessonHand = LessonHand::create(
-        tileMatrix->getPosByIndex(first->x, first->y),
-        tileMatrix->getPosByIndex(tw::core::cellColumn(to), tw::core::cellRow(to)),
-        tile->getSpriteFrameName());
+    lessonHand = LessonHand::create(centre(from), centre(to), tile->getSpriteFrameName());
     if (lessonHand) tileMatrix->addChild(lessonHand, kHandZ, "lesson_hand");
 }
 

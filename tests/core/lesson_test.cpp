@@ -30,8 +30,7 @@ TEST(Lesson, ShownSlideStartsAShortestSolutionOfEveryLessonLevel) {
         ASSERT_TRUE(first) << "level " << k + 1;
         // One slide short of the optimum finds nothing: the optimum is what the file says.
         EXPECT_FALSE(firstShortestSlide(level.board, optimum - 1)) << "level " << k + 1;
-        const auto after =
-            slide(level.board, cellNumber(first->x, first->y), EnumDirection(first->dir));
+        const auto after = slide(level.board, first->cell, first->dir);
         ASSERT_TRUE(after) << "level " << k + 1;
         EXPECT_EQ(shortest(*after, optimum), optimum - 1) << "level " << k + 1;
     }
