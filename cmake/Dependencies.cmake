@@ -46,8 +46,10 @@ if(NOT EMSCRIPTEN)
   add_library(tw_libdeflate INTERFACE)
   target_link_libraries(tw_libdeflate INTERFACE PkgConfig::LIBDEFLATE)
   find_package(Threads REQUIRED)
+  # Asked for tests, a build without GoogleTest is refused rather than quietly made without
+  # them (bash scripts/deps.sh test installs it; -DTW_BUILD_TESTS=OFF builds no tests).
   if(TW_BUILD_TESTS)
-    find_package(GTest)
+    find_package(GTest REQUIRED)
   endif()
   if(TW_BUILD_BENCH)
     find_package(benchmark)

@@ -19,3 +19,10 @@ foreach(row ${tw_buildconfig_cases})
       -DEXPECT=${expect} -P ${CMAKE_CURRENT_LIST_DIR}/probe_werror.cmake)
   set_tests_properties(buildconfig.werror.${name} PROPERTIES LABELS buildconfig)
 endforeach()
+# Tests asked for without GoogleTest: the configure stops and names the missing package,
+# instead of making a build that holds no tests.
+add_test(NAME buildconfig.tests_need_gtest
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DGENERATOR=${CMAKE_GENERATOR}
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/buildconfig/no_gtest
+    -P ${CMAKE_CURRENT_LIST_DIR}/probe_no_gtest.cmake)
+set_tests_properties(buildconfig.tests_need_gtest PROPERTIES LABELS buildconfig)
