@@ -2,7 +2,7 @@
 
 #include "engine/base/StateProviders.h"
 #include "game/app/BRIXBaseScene.h"
-#include "game/app/XRGameMgr.h"
+#include "game/services/XRGameMgr.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/board/AMove.h"

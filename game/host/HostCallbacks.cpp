@@ -3,7 +3,7 @@
 #include "engine/jni/HostCallRegistry.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
-#include "game/app/XRGameEvCenter.h"
+#include "game/services/XRGameEvCenter.h"
 
 #include <charconv>
 #include <deque>

@@ -3,8 +3,8 @@
 #include "engine/base/Vector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
-#include "game/app/BRIXLayerBase.h"
-#include "game/app/GameTypes.h"
+#include "game/screens/BRIXLayerBase.h"
+#include "game/screens/GameTypes.h"
 #include "game/screens/ScreenCommon.h"
 #include "game/screens/WindowFit.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/app/BRIXLayerBase.h"
-#include "game/app/GameTypes.h"
+#include "game/screens/BRIXLayerBase.h"
+#include "game/screens/GameTypes.h"
 #include "game/screens/ScreenCommon.h"
 #include "game/screens/WindowFit.h"
 

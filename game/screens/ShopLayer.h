@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/BRIXLayerBase.h"
+#include "game/screens/BRIXLayerBase.h"
 #include "game/screens/ScreenCommon.h"
 #include "game/screens/WindowFit.h"
 

@@ -1,7 +1,7 @@
 // The screen base: showing, hiding and building from the layout root.
 #include "board_fixture.h"
 
-#include "game/app/BRIXLayerBase.h"
+#include "game/screens/BRIXLayerBase.h"
 
 using namespace tw;
 using boardtest::Stage;

@@ -4,7 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/app/XRGameMgr.h"
+#include "game/services/XRGameMgr.h"
 #include "game/board/LessonHand.h"
 #include "game/level/BRIXLvData.h"
 #include "game/screens/OverLayer.h"

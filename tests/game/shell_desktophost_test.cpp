@@ -4,7 +4,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Platform.h"
-#include "game/app/XRGameEvCenter.h"
+#include "game/services/XRGameEvCenter.h"
 #include "game/host/AdLayer.h"
 #include "game/host/HostCallbacks.h"
 

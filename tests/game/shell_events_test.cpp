@@ -1,7 +1,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/scene/Director.h"
-#include "game/app/XRGameEvCenter.h"
-#include "game/app/XRGameMgr.h"
+#include "game/services/XRGameEvCenter.h"
+#include "game/services/XRGameMgr.h"
 
 #include <gtest/gtest.h>
 

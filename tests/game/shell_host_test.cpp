@@ -4,7 +4,7 @@
 #include "engine/jni/JniHelper.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
-#include "game/app/XRGameEvCenter.h"
+#include "game/services/XRGameEvCenter.h"
 #include "game/host/AdLayer.h"
 #include "game/host/HostCallbacks.h"
 #include "game/services/XRDataUser.h"

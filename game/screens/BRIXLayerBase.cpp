@@ -1,4 +1,4 @@
-#include "game/app/BRIXLayerBase.h"
+#include "game/screens/BRIXLayerBase.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"

@@ -3,7 +3,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "game/app/BRIXLayerBase.h"
+#include "game/screens/BRIXLayerBase.h"
 #include "game/screens/FocusRing.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "game/app/XRGameEvCenter.h"
+#include "game/services/XRGameEvCenter.h"
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"

@@ -1,6 +1,6 @@
-#include "game/app/XRGameMgr.h"
+#include "game/services/XRGameMgr.h"
 
-#include "game/app/XRGameEvCenter.h"
+#include "game/services/XRGameEvCenter.h"
 
 XRGameMgr* gManager = nullptr;
 
