@@ -11,10 +11,7 @@
 #include "game/services/XRGameEvCenter.h"
 #include "game/services/XRGameMgr.h"
 #include "game/screens/GameLayer.h"
-#include "game/screens/HomeLayer.h"
 #include "game/screens/LevelLayer.h"
-#include "game/screens/OverLayer.h"
-#include "game/screens/PauseLayer.h"
 #include "game/screens/ShopLayer.h"
 #include "game/screens/StageLayer.h"
 #include "game/services/SoundManager.h"
@@ -62,79 +59,24 @@ BRIXBaseScene::~BRIXBaseScene() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     for (const char* sheet : kSheets)
         frames->removeSpriteFramesFromFile(sheet);
-    delete homeLayer;
-    delete stageLayer;
-    delete levelLayer;
-    delete gameLayer;
-    delete shopLayer;
-    delete pauseLayer;
-    delete overLayer;
+    screens.clear();
 }
 
 void BRIXBaseScene::initailUI() {
-    struct Screen {
-        const char* file;
-        Node** field;
-        int z;
-    };
-    const Screen screens[] = {
-        {"HomeLayer.csb", &homeNode, 0},    {"StageLayer.csb", &stageNode, 3},
-        {"LevelLayer.csb", &levelNode, 2},  {"GameLayer.csb", &gameNode, 1},
-        {"ShopLayer_0.csb", &shopNode, 10}, {"PauseLayer.csb", &pauseNode, 11},
-        {"OverLayer.csb", &overNode, 12},
-    };
-    for (const Screen& s : screens) {
+    const std::span<const ScreenRow> rows = screenTable();
+    for (size_t row = 0; row < rows.size(); ++row) {
         // A missing layout leaves its screen without a root: it then shows and does nothing.
-        *s.field = LayoutLoader::createNode(s.file);
-        if (*s.field) addChild(*s.field, s.z);
+        Node* root = LayoutLoader::createNode(rows[row].layout);
+        screens.setRoot(row, root);
+        if (root) addChild(root, rows[row].z);
     }
 }
 
+// Each screen's initial() runs before any of its links is set, and home is entered before the
+// other screens exist.
 void BRIXBaseScene::initailController() {
-    homeLayer = new HomeLayer();
-    homeLayer->registerLayer(homeNode);
-    homeLayer->enter();
-
-    stageLayer = new StageLayer();
-    stageLayer->registerLayer(stageNode);
-    homeLayer->regStageLayer(stageLayer);
-    stageLayer->regHomeLayer(homeLayer);
-    stageLayer->exit();
-
-    levelLayer = new LevelLayer();
-    levelLayer->registerLayer(levelNode);
-    levelLayer->regStageLayer(stageLayer);
-    stageLayer->regLevelLayer(levelLayer);
-    levelLayer->exit();
-
-    gameLayer = new GameLayer();
-    gameLayer->registerLayer(gameNode);
-    gameLayer->regLevelLayer(levelLayer);
-    levelLayer->regGameLayer(gameLayer);
-    gameLayer->exit();
-
-    shopLayer = new ShopLayer();
-    shopLayer->registerLayer(shopNode);
-    homeLayer->regShopLayer(shopLayer);
-    stageLayer->regShopLayer(shopLayer);
-    levelLayer->regShopLayer(shopLayer);
-    gameLayer->regShopLayer(shopLayer);
-    shopLayer->exit();
-
-    pauseLayer = new PauseLayer();
-    pauseLayer->registerLayer(pauseNode);
-    gameLayer->regPauseLayer(pauseLayer);
-    pauseLayer->regGameLayer(gameLayer);
-    pauseLayer->regLevelLayer(levelLayer);
-    pauseLayer->regHomeLayer(homeLayer);
-    pauseLayer->exit();
-
-    overLayer = new OverLayer();
-    overLayer->registerLayer(overNode);
-    gameLayer->regOverLayer(overLayer);
-    overLayer->regGameLayer(gameLayer);
-    overLayer->regLevelLayer(levelLayer);
-    overLayer->exit();
+    for (size_t row = 0; row < screenTable().size(); ++row)
+        screens.make(row);
 }
 
 void BRIXBaseScene::onEnter() {
@@ -169,10 +111,8 @@ void BRIXBaseScene::onExit() {
 }
 
 void BRIXBaseScene::relayoutScreens() {
-    BRIXLayerBase* screens[] = {homeLayer, stageLayer, levelLayer, gameLayer,
-                                shopLayer, pauseLayer, overLayer};
-    for (BRIXLayerBase* s : screens)
-        if (s) s->relayout();
+    for (size_t row = 0; row < screenTable().size(); ++row)
+        if (BRIXLayerBase* s = screens.layer(row)) s->relayout();
 }
 
 void BRIXBaseScene::regGameEv() {
@@ -183,7 +123,7 @@ void BRIXBaseScene::regGameEv() {
     // A touch the platform takes back (focus lost, window resized, the browser's cancel)
     // must not leave a dragged tile between two cells.
     touchListener->onTouchCancelled = [this](Touch*, Event*) {
-        if (gameLayer) gameLayer->onTouchCancel();
+        if (GameLayer* game = screen<GameLayer>()) game->onTouchCancel();
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         touchListener, this);
@@ -200,14 +140,7 @@ void BRIXBaseScene::regGameEv() {
 void BRIXBaseScene::onKey(EventCustom* event) {
     const auto* press = event ? static_cast<const KeyPress*>(event->getUserData()) : nullptr;
     if (!press) return;
-    BRIXLayerBase* topFirst[] = {overLayer,  shopLayer,  pauseLayer, gameLayer,
-                                 levelLayer, stageLayer, homeLayer};
-    for (BRIXLayerBase* s : topFirst) {
-        if (s && s->isActive()) {
-            s->onKey(*press);
-            return;
-        }
-    }
+    if (BRIXLayerBase* top = screens.topShown()) top->onKey(*press);
 }
 
 void BRIXBaseScene::unregGameEv() {
@@ -225,20 +158,20 @@ void BRIXBaseScene::unregGameEv() {
 
 bool BRIXBaseScene::onTouchBegan(Touch* touch, Event*) {
     if (!XRGameMgr::getInstance()->isStarted()) return false;
-    if (gameLayer) gameLayer->onTouchBegin(touch->getLocation());
+    if (GameLayer* game = screen<GameLayer>()) game->onTouchBegin(touch->getLocation());
     return true;
 }
 
 void BRIXBaseScene::onTouchMoved(Touch* touch, Event*) {
-    if (gameLayer) gameLayer->onTouchMove(touch->getLocation());
+    if (GameLayer* game = screen<GameLayer>()) game->onTouchMove(touch->getLocation());
 }
 
 void BRIXBaseScene::onTouchEnded(Touch* touch, Event*) {
-    if (gameLayer) gameLayer->onTouchEnd(touch->getLocation());
+    if (GameLayer* game = screen<GameLayer>()) game->onTouchEnd(touch->getLocation());
 }
 
 void BRIXBaseScene::onVideoUpdateEvent(EventCustom*) {
-    if (!shopLayer) return;
+    if (!screen<ShopLayer>()) return;
     log("************************* pre--> %d", XRDataUser::getRubiesNum());
     XRDataUser::addRubies(3);
     log("************************* aft--> %d", XRDataUser::getRubiesNum());
@@ -246,13 +179,14 @@ void BRIXBaseScene::onVideoUpdateEvent(EventCustom*) {
 }
 
 void BRIXBaseScene::onRubiesPaySuccess(EventCustom*) {
-    if (!shopLayer) return;
+    if (!screen<ShopLayer>()) return;
     refreshRubyLabels();
 }
 
+// The four ruby labels, in this order: the shop's, the world and level selects', the game's.
 void BRIXBaseScene::refreshRubyLabels() {
-    shopLayer->updateRubiesNum();
-    stageLayer->updateRubiesNum();
-    levelLayer->updateRubiesNum();
-    gameLayer->updateRubiesNum();
+    screen<ShopLayer>()->updateRubiesNum();
+    screen<StageLayer>()->updateRubiesNum();
+    screen<LevelLayer>()->updateRubiesNum();
+    screen<GameLayer>()->updateRubiesNum();
 }

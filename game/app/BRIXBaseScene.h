@@ -2,6 +2,7 @@
 
 #include "engine/events/Event.h"
 #include "engine/scene/Scene.h"
+#include "game/app/ScreenTable.h"
 
 namespace tw {
 class EventListenerCustom;
@@ -9,16 +10,8 @@ class EventListenerTouchOneByOne;
 class Touch;
 } // namespace tw
 
-class HomeLayer;
-class StageLayer;
-class LevelLayer;
-class GameLayer;
-class ShopLayer;
-class PauseLayer;
-class OverLayer;
-
-// The one main layer: loads the sheets, builds the seven screens once, links them, routes
-// unclaimed touches to the game screen and reacts to the ruby events.
+// The one main layer: loads the sheets, builds the screens of screenTable() once, links them,
+// routes unclaimed touches to the game screen and reacts to the ruby events.
 class BRIXBaseScene : public tw::Layer {
   public:
     static tw::Scene* createScene();
@@ -45,33 +38,16 @@ class BRIXBaseScene : public tw::Layer {
     // anew, shown or hidden, so switching later finds it right too.
     void relayoutScreens();
 
-    // For state dumps and tests.
-    HomeLayer* getHomeLayer() const { return homeLayer; }
-    StageLayer* getStageLayer() const { return stageLayer; }
-    LevelLayer* getLevelLayer() const { return levelLayer; }
-    GameLayer* getGameLayer() const { return gameLayer; }
-    ShopLayer* getShopLayer() const { return shopLayer; }
-    PauseLayer* getPauseLayer() const { return pauseLayer; }
-    OverLayer* getOverLayer() const { return overLayer; }
+    // The screen of type T (a screen's header makes it complete), or null. For the state
+    // dump and tests.
+    template <class T> T* screen() const { return screens.find<T>(); }
+    const ScreenSet& getScreens() const { return screens; }
     static BRIXBaseScene* current(); // the live main layer, or null
 
   private:
     void refreshRubyLabels();
 
-    tw::Node* homeNode = nullptr;
-    tw::Node* stageNode = nullptr;
-    tw::Node* levelNode = nullptr;
-    tw::Node* gameNode = nullptr;
-    tw::Node* shopNode = nullptr;
-    tw::Node* pauseNode = nullptr;
-    tw::Node* overNode = nullptr;
-    HomeLayer* homeLayer = nullptr;
-    StageLayer* stageLayer = nullptr;
-    LevelLayer* levelLayer = nullptr;
-    GameLayer* gameLayer = nullptr;
-    ShopLayer* shopLayer = nullptr;
-    PauseLayer* pauseLayer = nullptr;
-    OverLayer* overLayer = nullptr;
+    ScreenSet screens; // one root and one screen object per row of screenTable()
     tw::EventListenerCustom* videoListener = nullptr;
     tw::EventListenerCustom* toolListener = nullptr;
     tw::EventListenerTouchOneByOne* touchListener = nullptr;

@@ -10,14 +10,12 @@
 #include "game/board/TileMatrix.h"
 #include "game/board/TileSprite.h"
 #include "game/screens/GameLayer.h"
-#include "game/screens/HomeLayer.h"
 #include "game/screens/LevelLayer.h"
-#include "game/screens/OverLayer.h"
-#include "game/screens/PauseLayer.h"
-#include "game/screens/ShopLayer.h"
 #include "game/screens/StageLayer.h"
 #include "game/services/SoundManager.h"
 #include "game/services/XRDataUser.h"
+
+#include <span>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -28,15 +26,12 @@ namespace {
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
 void writeScreens(Writer& w, const BRIXBaseScene* s) {
-    const std::pair<const char*, const BRIXLayerBase*> screens[] = {
-        {"home", s->getHomeLayer()}, {"stage", s->getStageLayer()}, {"level", s->getLevelLayer()},
-        {"game", s->getGameLayer()}, {"shop", s->getShopLayer()},   {"pause", s->getPauseLayer()},
-        {"over", s->getOverLayer()},
-    };
+    const std::span<const ScreenRow> rows = screenTable();
     w.Key("entered");
     w.StartObject();
-    for (const auto& [name, layer] : screens) {
-        w.Key(name);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const BRIXLayerBase* layer = s->getScreens().layer(row);
+        w.Key(rows[row].name);
         w.Bool(layer && layer->isActive());
     }
     w.EndObject();
@@ -126,7 +121,7 @@ void writeLesson(Writer& w, const GameLayer* game) {
 
 // Keyboard play: the board's cursor, and the button the focus ring is on (the top screen's).
 void writeKeys(Writer& w, const BRIXBaseScene* s) {
-    const GameLayer* game = s->getGameLayer();
+    const GameLayer* game = s->screen<GameLayer>();
     w.Key("cursor");
     w.StartObject();
     w.Key("cell");
@@ -139,19 +134,13 @@ void writeKeys(Writer& w, const BRIXBaseScene* s) {
     w.Key("shown");
     w.Bool(game && game->getCursorMark() != nullptr);
     w.EndObject();
-    const BRIXLayerBase* topFirst[] = {s->getOverLayer(), s->getShopLayer(),  s->getPauseLayer(),
-                                       s->getGameLayer(), s->getLevelLayer(), s->getStageLayer(),
-                                       s->getHomeLayer()};
     w.Key("focus");
-    for (const BRIXLayerBase* layer : topFirst) {
-        if (!layer || !layer->isActive()) continue;
-        if (const tw::ui::Button* b = layer->getFocusedButton())
-            w.String(b->getName().c_str());
-        else
-            w.Null();
-        return;
-    }
-    w.Null();
+    const BRIXLayerBase* top = s->getScreens().topShown();
+    const tw::ui::Button* b = top ? top->getFocusedButton() : nullptr;
+    if (b)
+        w.String(b->getName().c_str());
+    else
+        w.Null();
 }
 
 void writeLevel(Writer& w, const GameLayer* game) {
@@ -187,10 +176,12 @@ std::string toJson(const BRIXBaseScene* scene) {
     if (scene) {
         writeScreens(w, scene);
         w.Key("stageMode");
-        w.Int(scene->getStageLayer() ? scene->getStageLayer()->getCurGameMode() : 0);
+        const StageLayer* stage = scene->screen<StageLayer>();
+        w.Int(stage ? stage->getCurGameMode() : 0);
         w.Key("levelWorld");
-        w.Int(scene->getLevelLayer() ? scene->getLevelLayer()->getCurGameStage() : 0);
-        writeLevel(w, scene->getGameLayer());
+        const LevelLayer* level = scene->screen<LevelLayer>();
+        w.Int(level ? level->getCurGameStage() : 0);
+        writeLevel(w, scene->screen<GameLayer>());
         writeKeys(w, scene);
     }
     w.EndObject();

@@ -12,11 +12,15 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Text.h"
 #include "game/app/BRIXBaseScene.h"
+#include "game/app/GameStateDump.h"
+#include "game/app/ScreenTable.h"
 #include "game/services/XRGameEvCenter.h"
 #include "game/services/XRGameMgr.h"
 #include "game/app/XRResourceUtil.h"
 #include "game/level/BRIXLvData.h"
 #include "game/screens/GameLayer.h"
+#include "game/screens/HomeLayer.h"
+#include "game/screens/ShopLayer.h"
 #include "game/board/TileMatrix.h"
 #include "engine/events/EventDispatcher.h"
 #include "game/screens/LevelLayer.h"
@@ -30,6 +34,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
+#include <vector>
 #include <string>
 
 using namespace tw;
@@ -83,8 +89,8 @@ class Screens : public ::testing::Test {
 
 // The game screen saves a finished level as it opens the dialog over itself.
 TEST_F(Screens, CompletionStoresStarsUnlockAndProgress) {
-    GameLayer* game = main->getGameLayer();
-    OverLayer* over = main->getOverLayer();
+    GameLayer* game = main->screen<GameLayer>();
+    OverLayer* over = main->screen<OverLayer>();
     XRDataUser::setUnlockNum(1, 12);
     XRDataUser::setStarNum(1, 7, 3);
     game->enter(1, 97, 7);
@@ -102,7 +108,7 @@ TEST_F(Screens, CompletionStoresStarsUnlockAndProgress) {
 }
 
 TEST_F(Screens, StarsLandOneAfterAnotherOnceTheDialogIsIn) {
-    OverLayer* over = main->getOverLayer();
+    OverLayer* over = main->screen<OverLayer>();
     Node* stars[3] = {nodeAt("OverLayer", "dialog/star1"), nodeAt("OverLayer", "dialog/star2"),
                       nodeAt("OverLayer", "dialog/star3")};
     ASSERT_TRUE(stars[0] && stars[1] && stars[2]);
@@ -126,7 +132,7 @@ TEST_F(Screens, StarsLandOneAfterAnotherOnceTheDialogIsIn) {
 }
 
 TEST_F(Screens, TheStarTipShowsOnlyWhenAStarWasLeftBehind) {
-    OverLayer* over = main->getOverLayer();
+    OverLayer* over = main->screen<OverLayer>();
     Node* tip = nodeAt("OverLayer", "dialog/txt_tip");
     ASSERT_NE(tip, nullptr);
     for (int stars : {0, 1, 2, 3, 2}) {
@@ -175,7 +181,7 @@ TEST_F(Screens, RubyBalanceStaysInRange) {
 }
 
 TEST_F(Screens, WorldButtonsFlyInToTheFirstColumn) {
-    StageLayer* stage = main->getStageLayer();
+    StageLayer* stage = main->screen<StageLayer>();
     Node* first = nodeAt("StageLayer", "btn_stage1");
     Node* last = nodeAt("StageLayer", "btn_stage4");
     ASSERT_TRUE(first && last);
@@ -199,7 +205,7 @@ TEST_F(Screens, TouchesReachTheGameOnlyOnceALevelStarted) {
 
 // A drag the platform takes back (the window lost focus, or was resized) puts its tile home.
 TEST_F(Screens, ACancelledTouchPutsAHeldTileBackInItsCell) {
-    GameLayer* game = main->getGameLayer();
+    GameLayer* game = main->screen<GameLayer>();
     ASSERT_NE(game, nullptr);
     game->enter(0, 1, 1);
     frames(2);
@@ -244,7 +250,7 @@ TEST_F(Screens, TheGameHeaderSpansAWideWindowLikeTheFooter) {
     view->setFrameSize(1280, 960);
     view->setDesignResolutionSize(1280.0f * 1280 / 960, 1280, ResolutionPolicy::SHOW_ALL);
     main->relayoutScreens();
-    main->getGameLayer()->enter(0, 1, 1);
+    main->screen<GameLayer>()->enter(0, 1, 1);
     frames(1);
     const float width = Director::getInstance()->getWinSize().width;
     auto spanOf = [](const Node* n) {
@@ -255,6 +261,37 @@ TEST_F(Screens, TheGameHeaderSpansAWideWindowLikeTheFooter) {
     EXPECT_NEAR(spanOf(band), width, 0.5f);
     EXPECT_NEAR(spanOf(nodeAt("GameLayer", "footer/footer_bg")), width, 0.5f);
     EXPECT_LT(spanOf(header), width) << "the header's parts keep their tablet size";
+}
+
+// The main scene's screens come from its one table: every row is built on its own root at its
+// z-order, only home starts shown, keys have one order with no ties, and the state dump
+// names every row.
+TEST_F(Screens, EveryRowOfTheScreenTableIsBuiltAndDumped) {
+    const std::span<const ScreenRow> rows = screenTable();
+    const ScreenSet& screens = main->getScreens();
+    std::vector<int> keyOrders;
+    const std::string dump = gamestate::toJson(main);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        SCOPED_TRACE(rows[row].name);
+        const BRIXLayerBase* layer = screens.layer(row);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_NE(screens.root(row), nullptr);
+        EXPECT_EQ(layer->getRootNode(), screens.root(row));
+        EXPECT_EQ(screens.root(row)->getParent(), main);
+        EXPECT_EQ(screens.root(row)->getLocalZOrder(), rows[row].z);
+        EXPECT_EQ(layer->isActive(), rows[row].enteredAtStart);
+        EXPECT_NE(dump.find("\"" + std::string(rows[row].name) + "\":"), std::string::npos);
+        keyOrders.push_back(rows[row].keyOrder);
+    }
+    std::sort(keyOrders.begin(), keyOrders.end());
+    for (size_t k = 0; k < keyOrders.size(); ++k)
+        EXPECT_EQ(keyOrders[k], int(k));
+    // Links: the game screen leads to its three dialogs and back to the level select.
+    EXPECT_EQ(screens.topShown(), screens.find<HomeLayer>());
+    main->screen<GameLayer>()->enter(0, 1, 1);
+    EXPECT_EQ(screens.topShown(), main->screen<GameLayer>());
+    main->screen<ShopLayer>()->enter();
+    EXPECT_EQ(screens.topShown(), main->screen<ShopLayer>());
 }
 
 // --- keys in the lists -------------------------------------------------------------------
@@ -271,7 +308,7 @@ int focusedTag(const BRIXLayerBase* screen) {
 // Arrows walk the level grid: a column at a time within a row, a row at a time within the
 // world's levels, never off the grid; the ringed item is scrolled into the grid's view.
 TEST_F(Screens, ArrowsWalkTheLevelGridFourColumnsWide) {
-    LevelLayer* level = main->getLevelLayer();
+    LevelLayer* level = main->screen<LevelLayer>();
     level->enter(GameStage(0));
     frames(1);
     struct Step {
@@ -312,7 +349,7 @@ TEST_F(Screens, ArrowsWalkTheLevelGridFourColumnsWide) {
 }
 
 TEST_F(Screens, ArrowsWalkTheWorldList) {
-    StageLayer* stage = main->getStageLayer();
+    StageLayer* stage = main->screen<StageLayer>();
     stage->enter(GameMode(0));
     frames(60); // the world buttons fly in
     const std::pair<KeyCode, int> walk[] = {
@@ -328,7 +365,7 @@ TEST_F(Screens, ArrowsWalkTheWorldList) {
 // A locked level answers a press by shaking its lock, and with nothing else: no sound, no
 // navigation, its one log line; the lock ends where it was.
 TEST_F(Screens, ALockedLevelShakesItsLockOnly) {
-    LevelLayer* level = main->getLevelLayer();
+    LevelLayer* level = main->screen<LevelLayer>();
     level->enter(GameStage(0));
     frames(1);
     ui::Button* second = nullptr;
@@ -354,7 +391,7 @@ TEST_F(Screens, ALockedLevelShakesItsLockOnly) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("lock!!!!")), 2);
     EXPECT_TRUE(AudioPlayer::getInstance()->played().empty());
     EXPECT_TRUE(level->isActive());
-    EXPECT_FALSE(main->getGameLayer()->isActive());
+    EXPECT_FALSE(main->screen<GameLayer>()->isActive());
 }
 
 } // namespace

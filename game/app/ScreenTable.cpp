@@ -1,0 +1,127 @@
+#include "game/app/ScreenTable.h"
+
+#include "game/screens/GameLayer.h"
+#include "game/screens/HomeLayer.h"
+#include "game/screens/LevelLayer.h"
+#include "game/screens/OverLayer.h"
+#include "game/screens/PauseLayer.h"
+#include "game/screens/ShopLayer.h"
+#include "game/screens/StageLayer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+template <class T> BRIXLayerBase* makeScreen() {
+    return new T();
+}
+
+template <class T> T* as(BRIXLayerBase* self) {
+    return static_cast<T*>(self);
+}
+
+void linkHome(const ScreenSet&, BRIXLayerBase*) {}
+
+void linkStage(const ScreenSet& made, BRIXLayerBase* self) {
+    auto* stage = as<StageLayer>(self);
+    HomeLayer* home = made.find<HomeLayer>();
+    home->regStageLayer(stage);
+    stage->regHomeLayer(home);
+}
+
+void linkLevel(const ScreenSet& made, BRIXLayerBase* self) {
+    auto* level = as<LevelLayer>(self);
+    StageLayer* stage = made.find<StageLayer>();
+    level->regStageLayer(stage);
+    stage->regLevelLayer(level);
+}
+
+void linkGame(const ScreenSet& made, BRIXLayerBase* self) {
+    auto* game = as<GameLayer>(self);
+    LevelLayer* level = made.find<LevelLayer>();
+    game->regLevelLayer(level);
+    level->regGameLayer(game);
+}
+
+void linkShop(const ScreenSet& made, BRIXLayerBase* self) {
+    auto* shop = as<ShopLayer>(self);
+    made.find<HomeLayer>()->regShopLayer(shop);
+    made.find<StageLayer>()->regShopLayer(shop);
+    made.find<LevelLayer>()->regShopLayer(shop);
+    made.find<GameLayer>()->regShopLayer(shop);
+}
+
+void linkPause(const ScreenSet& made, BRIXLayerBase* self) {
+    auto* pause = as<PauseLayer>(self);
+    GameLayer* game = made.find<GameLayer>();
+    game->regPauseLayer(pause);
+    pause->regGameLayer(game);
+    pause->regLevelLayer(made.find<LevelLayer>());
+    pause->regHomeLayer(made.find<HomeLayer>());
+}
+
+void linkOver(const ScreenSet& made, BRIXLayerBase* self) {
+    auto* over = as<OverLayer>(self);
+    GameLayer* game = made.find<GameLayer>();
+    game->regOverLayer(over);
+    over->regGameLayer(game);
+    over->regLevelLayer(made.find<LevelLayer>());
+}
+
+// Keys: the dialogs first (level complete, shop, pause), then the game screen, which stays
+// shown under a list screen sliding away, then the lists and home.
+constexpr std::array<ScreenRow, 7> kScreens = {{
+    {"home", "HomeLayer.csb", 0, 6, true, makeScreen<HomeLayer>, linkHome},
+    {"stage", "StageLayer.csb", 3, 5, false, makeScreen<StageLayer>, linkStage},
+    {"level", "LevelLayer.csb", 2, 4, false, makeScreen<LevelLayer>, linkLevel},
+    {"game", "GameLayer.csb", 1, 3, false, makeScreen<GameLayer>, linkGame},
+    {"shop", "ShopLayer_0.csb", 10, 1, false, makeScreen<ShopLayer>, linkShop},
+    {"pause", "PauseLayer.csb", 11, 2, false, makeScreen<PauseLayer>, linkPause},
+    {"over", "OverLayer.csb", 12, 0, false, makeScreen<OverLayer>, linkOver},
+}};
+
+} // namespace
+
+std::span<const ScreenRow> screenTable() {
+    return kScreens;
+}
+
+ScreenSet::ScreenSet() : roots(kScreens.size(), nullptr), layers(kScreens.size(), nullptr) {}
+
+ScreenSet::~ScreenSet() {
+    clear();
+}
+
+void ScreenSet::make(size_t row) {
+    const ScreenRow& r = kScreens[row];
+    BRIXLayerBase* layer = r.make();
+    layers[row] = layer;
+    layer->registerLayer(roots[row]);
+    r.link(*this, layer);
+    if (r.enteredAtStart)
+        layer->enter();
+    else
+        layer->exit();
+}
+
+BRIXLayerBase* ScreenSet::topShown() const {
+    BRIXLayerBase* top = nullptr;
+    int best = 0;
+    for (size_t row = 0; row < kScreens.size(); ++row) {
+        BRIXLayerBase* layer = layers[row];
+        if (!layer || !layer->isActive()) continue;
+        if (!top || kScreens[row].keyOrder < best) {
+            top = layer;
+            best = kScreens[row].keyOrder;
+        }
+    }
+    return top;
+}
+
+void ScreenSet::clear() {
+    for (BRIXLayerBase*& layer : layers) {
+        delete layer;
+        layer = nullptr;
+    }
+}
