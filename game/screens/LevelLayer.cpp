@@ -24,7 +24,7 @@ constexpr int kRows = 24;
 constexpr float kRowPitch = 150; // rows from y = 900 down
 // A drag that scrolls the grid reports more move events than a tap does.
 constexpr int kTapMoveLimit = 4;
-// A locked level's answer to a press: its lock shakes, short and small.
+// A locked level's answer to a press: its item shakes, short and small.
 constexpr float kShakeStep = 0.05f; // seconds per swing
 constexpr float kShakeReach = 6.0f; // design units either side
 // How far an arrow moves the ring through the grid's item numbers.
@@ -110,7 +110,7 @@ void LevelLayer::createLevelItem() {
             button->addTouchEventListener(handler);
             button->setSwallowTouches(false);
             screen::setNumber(screen::find(button, "lv_num"), "%d", tag);
-            if (Node* lock = button->getChildByName("level_locked")) lockHome = lock->getPosition();
+            itemHome = button->getPosition();
             levelItems.pushBack(button);
         }
     }
@@ -168,7 +168,7 @@ void LevelLayer::dealLvBtnClick(Ref* sender, screen::TouchType type) {
     Node* lock = button->getChildByName("level_locked");
     if (lock && lock->isVisible()) {
         log("lock!!!!");
-        shakeLock(lock);
+        shakeItem(button);
         return;
     }
     const int tag = button->getTag();
@@ -212,15 +212,15 @@ void LevelLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
     }
 }
 
-// The lock answers by shaking, left, right and home: seen, not heard, and nothing else moves.
-// A press during a shake starts it again from the lock's place.
-void LevelLayer::shakeLock(Node* lock) {
-    lock->stopAllActions(); // the lock runs nothing but its shake
-    lock->setPosition(lockHome);
-    const Vec2 left = lockHome - Vec2(kShakeReach, 0), right = lockHome + Vec2(kShakeReach, 0);
-    lock->runAction(
+// A locked item answers by shaking, left, right and home: seen, not heard, and nothing else
+// moves. A press during a shake starts it again from the item's place.
+void LevelLayer::shakeItem(ui::Button* item) {
+    item->stopAllActions(); // a level item runs nothing but its shake
+    item->setPosition(itemHome);
+    const Vec2 left = itemHome - Vec2(kShakeReach, 0), right = itemHome + Vec2(kShakeReach, 0);
+    item->runAction(
         Sequence::create(MoveTo::create(kShakeStep, left), MoveTo::create(kShakeStep, right),
-                         MoveTo::create(kShakeStep, left), MoveTo::create(kShakeStep, lockHome)));
+                         MoveTo::create(kShakeStep, left), MoveTo::create(kShakeStep, itemHome)));
 }
 
 bool LevelLayer::onKey(const KeyPress& press) {

@@ -41,7 +41,7 @@ class LevelLayer : public BRIXLayerBase {
     tw::ui::Button* levelItem(int number) const;
     tw::ui::Button* firstItemInView() const;
     void scrollIntoView(const tw::ui::Button* item);
-    void shakeLock(tw::Node* lock);
+    void shakeItem(tw::ui::Button* item);
     void fitGridToWindow();
 
     screen::WindowFit fit;
@@ -49,7 +49,7 @@ class LevelLayer : public BRIXLayerBase {
     tw::Rect gridHome;       // the view's place in the layout
     float gridInset = 0;     // from the inner container's top to the first row's
     float gridRowHeight = 0; // an item's height
-    tw::Vec2 lockHome;       // the lock marker's place in its item (the same in every item)
+    tw::Vec2 itemHome;       // a level button's place in its item (the same in every item)
     StageLayer* stageLayer = nullptr;
     GameLayer* gameLayer = nullptr;
     ShopLayer* shopLayer = nullptr;

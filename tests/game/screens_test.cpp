@@ -362,9 +362,9 @@ TEST_F(Screens, ArrowsWalkTheWorldList) {
     }
 }
 
-// A locked level answers a press by shaking its lock, and with nothing else: no sound, no
-// navigation, its one log line; the lock ends where it was.
-TEST_F(Screens, ALockedLevelShakesItsLockOnly) {
+// A locked level answers a press by shaking its item, and with nothing else: no sound, no
+// navigation, its one log line; the item ends where it was.
+TEST_F(Screens, ALockedLevelShakesItsItemOnly) {
     LevelLayer* level = main->screen<LevelLayer>();
     level->enter(GameStage(0));
     frames(1);
@@ -374,7 +374,7 @@ TEST_F(Screens, ALockedLevelShakesItsLockOnly) {
     ASSERT_NE(second, nullptr);
     Node* lock = second->getChildByName("level_locked");
     ASSERT_TRUE(lock && lock->isVisible());
-    const Vec2 home = lock->getPosition();
+    const Vec2 home = second->getPosition();
     std::vector<std::string> lines;
     tw::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
     AudioPlayer::getInstance()->clearPlayed();
@@ -383,11 +383,11 @@ TEST_F(Screens, ALockedLevelShakesItsLockOnly) {
     ASSERT_EQ(focusedTag(level), 2);
     press(KeyCode::Enter);
     frames(4);
-    EXPECT_NE(lock->getPosition(), home) << "the lock shakes";
+    EXPECT_NE(second->getPosition(), home) << "the item shakes";
     press(KeyCode::Enter); // again, mid-shake
     frames(30);
     tw::setLogSink(nullptr);
-    EXPECT_EQ(lock->getPosition(), home);
+    EXPECT_EQ(second->getPosition(), home);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("lock!!!!")), 2);
     EXPECT_TRUE(AudioPlayer::getInstance()->played().empty());
     EXPECT_TRUE(level->isActive());
