@@ -146,6 +146,28 @@ TEST(NextSlide, EveryShippedLevelTakesItsTargetMoves) {
     }
 }
 
+// Far from the goal the plain search is too slow to ask; there the search from both ends must
+// agree with the search from the board alone, which the tests above hold to the plain one.
+TEST(NextSlide, FromBothEndsAgreesWithTheSearchFromTheBoardAlone) {
+    const std::vector<LevelRecord> levels = shippedLevels();
+    uint64_t seed = 25;
+    int compared = 0;
+    for (size_t k = 9; k < levels.size(); k += 20) {
+        for (int played : {0, 7, 30, 200}) {
+            const Board board = wander(levels[k].board, played, seed);
+            const NextSlide both = bestNextSlide(board);
+            const NextSlide alone = bestNextSlide(board, {.bothEnds = false});
+            const std::string what =
+                "level " + std::to_string(k + 1) + " after " + std::to_string(played);
+            ASSERT_EQ(both.outcome, alone.outcome) << what;
+            EXPECT_EQ(both.slide, alone.slide) << what;
+            EXPECT_EQ(both.remaining, alone.remaining) << what;
+            compared += both.outcome == SearchOutcome::Found;
+        }
+    }
+    EXPECT_GT(compared, 60);
+}
+
 struct OutcomeCase {
     const char* name;
     twtest::Rows rows;

@@ -14,14 +14,25 @@ namespace {
 
 using packed::FlatMap64;
 
-// Each stored board carries a mark: one bit per first slide out of the starting board, set
-// when some shortest way to the board begins with that slide. The bits are numbered in the
-// order ties are broken, so the lowest bit set at the goal names the best slide. A board has
-// at most 24 slides (one per inner edge of the grid), so a 32-bit mark holds them all.
-struct Search {
+// Each board of the forward search carries a mark: one bit per first slide out of the
+// starting board, set when some shortest way to the board begins with that slide. The bits
+// are numbered in the order ties are broken, so the lowest bit that reaches a goal names the
+// best slide. A board has at most 24 slides (one per inner edge of the grid): 32 bits hold them.
+//
+// Slides are reversible and every slide changes the sum of the tiles' rows and columns by one,
+// so a board's neighbours lie one layer nearer or one farther, never in its own layer. Hence a
+// neighbour already stored past the current layer is in the next one, and when the searches
+// from both ends first touch, every shortest way crosses the forward layer at a board the
+// backward search holds.
+struct Side {
     std::vector<uint64_t> boards; // layer by layer, in order of discovery
-    std::vector<uint32_t> marks;
-    FlatMap64 seen{4096, 1}; // board -> its place in `boards`; doubled as it fills
+    FlatMap64 seen{4096, 1};      // board -> its place in `boards`; doubled as it fills
+};
+
+struct Search {
+    Side ahead, back;            // from the board; from every joined board
+    std::vector<uint32_t> marks; // of ahead.boards
+    size_t stored() const { return ahead.boards.size() + back.boards.size(); }
 };
 
 // Kept between searches, so that asking again costs no allocation.
@@ -29,6 +40,76 @@ Search& scratch() {
     static thread_local Search s;
     return s;
 }
+
+// Joined boards past this many (or past half the search's cap) are left to the forward search
+// alone.
+constexpr size_t kGoalBoardCap = size_t(1) << 17;
+
+// Every joined board with the tiles of `start`: the track is laid from the fixed start as the
+// walk would follow it, each movable cell on the way taking a tile that carries the track on,
+// then the tiles left over (empty cells too) fill the other movable cells in every way.
+class JoinedBoards {
+  public:
+    JoinedBoards(uint64_t start, const packed::TrackRules& rules, size_t cap,
+                 std::vector<uint64_t>& out)
+        : out_(out), cap_(cap) {
+        const uint64_t fixedNibbles = rules.fixedBits * 0xF;
+        free_ = ~rules.fixedBits & packed::kNibbleLsb;
+        for (int c = 0; c < kCellCount; ++c)
+            if (free_ >> (c * 4) & 1) ++counts_[packed::nibble(start, c)];
+        const int dir =
+            tileOpenings(TileStart, packed::nibble(start, rules.startCell) - packed::ClassStart0)
+                .p[0];
+        walk(rules.startCell, dir, start & fixedNibbles, free_, 0);
+    }
+    bool complete() const { return !over_; }
+
+  private:
+    void walk(int cell, int dir, uint64_t word, uint64_t free, int steps) {
+        if (over_ || steps >= kCellCount) return; // the walk's own bound
+        const int next = packed::kNeighbourTable[cell][dir];
+        if (next < 0) return;
+        const uint64_t bit = uint64_t(1) << (next * 4);
+        if (!(free & bit)) {
+            follow(next, packed::kWalkTable[packed::nibble(word, next)][dir], word, free, steps);
+            return;
+        }
+        for (int c = 1; c < 16; ++c) {
+            if (counts_[c] == 0 || packed::kWalkTable[c][dir] == packed::kWalkFail) continue;
+            --counts_[c];
+            follow(next, packed::kWalkTable[c][dir], packed::withNibble(word, next, c), free & ~bit,
+                   steps);
+            ++counts_[c];
+        }
+    }
+    void follow(int cell, uint8_t exit, uint64_t word, uint64_t free, int steps) {
+        if (exit == packed::kWalkGoal)
+            spread(word, free);
+        else if (exit != packed::kWalkFail)
+            walk(cell, exit, word, free, steps + 1);
+    }
+    void spread(uint64_t word, uint64_t free) {
+        if (over_) return;
+        if (free == 0) {
+            out_.push_back(word);
+            over_ = out_.size() > cap_;
+            return;
+        }
+        const int cell = std::countr_zero(free) / 4;
+        for (int c = 0; c < 16; ++c) {
+            if (counts_[c] == 0) continue;
+            --counts_[c];
+            spread(packed::withNibble(word, cell, c), free & (free - 1));
+            ++counts_[c];
+        }
+    }
+
+    std::vector<uint64_t>& out_;
+    size_t cap_;
+    uint64_t free_ = 0;
+    int counts_[16] = {};
+    bool over_ = false;
+};
 
 // The slides out of `start` in the order ties are broken: by cell, then by direction.
 int firstSlides(uint64_t start, uint64_t fixedBits, packed::Slide (&out)[32]) {
@@ -40,11 +121,63 @@ int firstSlides(uint64_t start, uint64_t fixedBits, packed::Slide (&out)[32]) {
     return n;
 }
 
+// Stores one more board ahead, or adds a mark to it when the layer being built holds it.
+void reach(Search& s, uint64_t next, uint32_t mark, size_t layerEnd) {
+    bool fresh = false;
+    const uint32_t at = s.ahead.seen.insert(next, uint32_t(s.ahead.boards.size()), fresh);
+    if (fresh) {
+        s.ahead.boards.push_back(next);
+        s.marks.push_back(mark);
+    } else if (at >= layerEnd) {
+        s.marks[at] |= mark;
+    }
+}
+
+// One forward layer [begin, end) expanded. Returns the marks of the ways that reach a goal
+// (a board isGoal accepts); once one is found the next layer is not stored, never searched.
+// Both stop early, with nothing found, once the search holds more than `cap` boards.
+template <class IsGoal>
+uint32_t stepAhead(Search& s, size_t begin, size_t end, uint64_t fixedBits, size_t cap,
+                   const IsGoal& isGoal) {
+    uint32_t goal = 0;
+    for (size_t at = begin; at < end && (goal & 1) == 0; ++at) {
+        if (goal == 0 && s.stored() > cap) break;
+        const uint32_t mark = s.marks[at];
+        packed::forEachSlide(s.ahead.boards[at], fixedBits, [&](uint64_t next, packed::Slide) {
+            if (isGoal(next))
+                goal |= mark;
+            else if (goal == 0)
+                reach(s, next, mark, end);
+        });
+    }
+    return goal;
+}
+
+// One backward layer expanded; a board the forward search holds joins the two.
+uint32_t stepBack(Search& s, size_t begin, size_t end, uint64_t fixedBits, size_t cap) {
+    uint32_t goal = 0;
+    for (size_t at = begin; at < end && (goal & 1) == 0; ++at) {
+        if (goal == 0 && s.stored() > cap) break;
+        packed::forEachSlide(s.back.boards[at], fixedBits, [&](uint64_t next, packed::Slide) {
+            const uint32_t ahead = s.ahead.seen.find(next);
+            if (ahead != FlatMap64::kMissing) {
+                goal |= s.marks[ahead];
+                return;
+            }
+            if (goal != 0) return;
+            bool fresh = false;
+            s.back.seen.insert(next, 0, fresh);
+            if (fresh) s.back.boards.push_back(next);
+        });
+    }
+    return goal;
+}
+
 NextSlide answer(SearchOutcome outcome, int remaining, const Search& s) {
     NextSlide r;
     r.outcome = outcome;
     r.remaining = remaining;
-    r.boards = s.boards.size();
+    r.boards = s.stored();
     return r;
 }
 
@@ -52,7 +185,8 @@ NextSlide answer(SearchOutcome outcome, int remaining, const Search& s) {
 
 NextSlide bestNextSlide(const Board& board, const SearchBounds& bounds) {
     Search& s = scratch();
-    s.boards.clear();
+    s.ahead.boards.clear();
+    s.back.boards.clear();
     s.marks.clear();
     // The packed check is the walk only on a board with one start and one goal.
     if (!trackEnds(board).playable()) return answer(SearchOutcome::NotPlayable, -1, s);
@@ -61,62 +195,67 @@ NextSlide bestNextSlide(const Board& board, const SearchBounds& bounds) {
     if (rules.isComplete(start)) return answer(SearchOutcome::Joined, 0, s);
     if (bounds.maxSlides < 1) return answer(SearchOutcome::TooFar, -1, s);
 
+    // Layer 1: the first slides, each its own mark.
     packed::Slide first[32];
     const int firstCount = firstSlides(start, rules.fixedBits, first);
-    s.seen.reset(4096);
+    s.ahead.seen.reset(4096);
     bool fresh = false;
-    s.seen.insert(start, 0, fresh);
-    s.boards.push_back(start);
+    s.ahead.seen.insert(start, 0, fresh);
+    s.ahead.boards.push_back(start);
     s.marks.push_back(0);
-    uint32_t goalMarks = 0;
+    uint32_t goal = 0;
     for (int k = 0; k < firstCount; ++k) {
         const uint64_t next = packed::applySlide(start, first[k]);
-        const uint32_t mark = uint32_t(1) << k;
-        if (rules.isComplete(next)) goalMarks |= mark;
-        const uint32_t found = s.seen.insert(next, static_cast<uint32_t>(s.boards.size()), fresh);
-        if (!fresh) {
-            s.marks[found] |= mark;
-            continue;
-        }
-        s.boards.push_back(next);
-        s.marks.push_back(mark);
+        if (rules.isComplete(next)) goal |= uint32_t(1) << k;
+        reach(s, next, uint32_t(1) << k, 1);
     }
-    // Layer d holds boards[begin, end). Slides are reversible and every slide changes the sum
-    // of the tiles' rows and columns by one, so a board's neighbours lie one layer nearer or
-    // one farther, never in its own layer: a neighbour already stored at or past `end` is in
-    // the next layer and takes the mark of this way to it too.
-    size_t begin = 1, end = s.boards.size();
-    int depth = 1;
-    while (goalMarks == 0) {
-        if (begin == end) return answer(SearchOutcome::NoWay, -1, s);
-        if (depth >= bounds.maxSlides) return answer(SearchOutcome::TooFar, -1, s);
-        for (size_t at = begin; at < end && (goalMarks & 1) == 0; ++at) {
-            const uint32_t mark = s.marks[at];
-            packed::forEachSlide(s.boards[at], rules.fixedBits, [&](uint64_t next, packed::Slide) {
-                if (rules.isComplete(next)) {
-                    goalMarks |= mark;
-                    return;
-                }
-                // Once a goal is in sight the next layer is never searched: no need to store it.
-                if (goalMarks != 0) return;
-                const uint32_t slot = static_cast<uint32_t>(s.boards.size());
-                const uint32_t found = s.seen.insert(next, slot, fresh);
-                if (fresh) {
-                    s.boards.push_back(next);
-                    s.marks.push_back(mark);
-                } else if (found >= end) {
-                    s.marks[found] |= mark;
-                }
-            });
-            if (s.boards.size() > bounds.maxBoards && goalMarks == 0)
-                return answer(SearchOutcome::TooLarge, -1, s);
-        }
-        begin = end;
-        end = s.boards.size();
-        ++depth;
+    // From both ends when the joined boards can be listed (a fixed start, not too many of
+    // them), else forward alone.
+    bool both = false;
+    if (goal == 0 && bounds.bothEnds && rules.startCell >= 0) {
+        const size_t cap = std::min(kGoalBoardCap, bounds.maxBoards / 2);
+        JoinedBoards joined(start, rules, cap, s.back.boards);
+        both = joined.complete();
+        if (!both) s.back.boards.clear();
     }
-    NextSlide r = answer(SearchOutcome::Found, depth, s);
-    r.slide = first[std::countr_zero(goalMarks)].toCore();
+    if (both) {
+        s.back.seen.reset(s.back.boards.size() + 4096);
+        size_t kept = 0;
+        for (uint64_t b : s.back.boards) {
+            s.back.seen.insert(b, 0, fresh);
+            if (fresh) s.back.boards[kept++] = b;
+        }
+        s.back.boards.resize(kept);
+    }
+    size_t aheadBegin = 1, aheadEnd = s.ahead.boards.size();
+    size_t backBegin = 0, backEnd = s.back.boards.size();
+    int ahead = 1, back = 0; // layers searched from each end
+    while (goal == 0) {
+        if (aheadBegin == aheadEnd || (both && backBegin == backEnd))
+            return answer(SearchOutcome::NoWay, -1, s);
+        if (ahead + back >= bounds.maxSlides) return answer(SearchOutcome::TooFar, -1, s);
+        if (s.stored() > bounds.maxBoards) return answer(SearchOutcome::TooLarge, -1, s);
+        // The smaller frontier is the cheaper to expand.
+        if (both && backEnd - backBegin < aheadEnd - aheadBegin) {
+            goal = stepBack(s, backBegin, backEnd, rules.fixedBits, bounds.maxBoards);
+            backBegin = backEnd;
+            backEnd = s.back.boards.size();
+            ++back;
+        } else {
+            if (both)
+                goal = stepAhead(
+                    s, aheadBegin, aheadEnd, rules.fixedBits, bounds.maxBoards,
+                    [&](uint64_t b) { return s.back.seen.find(b) != FlatMap64::kMissing; });
+            else
+                goal = stepAhead(s, aheadBegin, aheadEnd, rules.fixedBits, bounds.maxBoards,
+                                 [&](uint64_t b) { return rules.isComplete(b); });
+            aheadBegin = aheadEnd;
+            aheadEnd = s.ahead.boards.size();
+            ++ahead;
+        }
+    }
+    NextSlide r = answer(SearchOutcome::Found, ahead + back, s);
+    r.slide = first[std::countr_zero(goal)].toCore();
     return r;
 }
 

@@ -3,7 +3,8 @@
 // The game's solver: from any board, a best next slide and how many slides remain to a joined
 // track. "Best" is the first slide of a shortest way, ties going to the lower cell number and
 // then to left, right, up, down: the slide the game has always shown. A breadth-first search
-// over packed boards (Packed.h), its memory capped so that a board far from any solution gets
+// over packed boards (Packed.h), from the board and from every joined board at once until the
+// two meet, its memory capped so that a board far from any solution gets
 // a clear answer instead of exhausting a phone's browser.
 
 #include "game/core/Board.h"
@@ -31,6 +32,10 @@ constexpr int kNoSlideBound = 1 << 30;
 struct SearchBounds {
     int maxSlides = kNoSlideBound; // the way may be at most this long
     size_t maxBoards = kSearchBoardCap;
+    // Search from every joined board too, when they can be listed: the same answer from far
+    // fewer boards. Off, the search runs from the board alone (the slower way, kept to check
+    // the faster one against).
+    bool bothEnds = true;
 };
 
 struct NextSlide {
