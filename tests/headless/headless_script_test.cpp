@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -261,5 +266,52 @@ TEST(KeyNames, ModifiersThenOneKey) {
             EXPECT_EQ(got, c.press) << c.name;
         else
             EXPECT_EQ(got, (tw::KeyPress{tw::KeyCode::H, true, true})) << c.name;
+    }
+}
+
+// The README's "Automation script" table documents every command the parser takes: one
+// example line per command, each read as its command and named in a row of that table.
+TEST(ScriptDocs, TheReadmeTableNamesEveryCommand) {
+    const std::pair<const char*, Op> examples[] = {
+        {"down 1 2", Op::Down},
+        {"move 1 2", Op::Move},
+        {"up 1 2", Op::Up},
+        {"tap 1 2", Op::Tap},
+        {"drag 1 2 3 4", Op::Drag},
+        {"tap-node a", Op::TapNode},
+        {"drag-node a 1 2", Op::DragNode},
+        {"advance 1", Op::Advance},
+        {"screenshot a.png", Op::Screenshot},
+        {"state", Op::State},
+        {"host closeVideo", Op::Host},
+        {"clock 5", Op::Clock},
+        {"store get k", Op::StoreGet},
+        {"store set k v", Op::StoreSet},
+        {"store clear", Op::StoreClear},
+        {"expect /a 1", Op::Expect},
+        {"resize 100 200", Op::Resize},
+        {"key ctrl+z", Op::Key},
+    };
+    static_assert(std::size(examples) == size_t(Op::Key) + 1, "one example per command");
+    std::ifstream in(std::string(TW_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(in) << "README.md not found";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t from = text.find("## Automation script");
+    ASSERT_NE(from, std::string::npos);
+    // The table's rows, each starting with its commands in backquotes.
+    std::string rows;
+    std::istringstream lines(text.substr(from, text.find("\n## ", from + 1) - from));
+    for (std::string row; std::getline(lines, row);)
+        if (row.rfind("| `", 0) == 0) rows += row.substr(0, row.find(" | ")) + "\n";
+    for (const auto& [line, op] : examples) {
+        SCOPED_TRACE(line);
+        const script::LineResult got = script::parseLine(line, 1);
+        ASSERT_EQ(got.kind, script::LineResult::Kind::Command) << got.error;
+        EXPECT_EQ(got.command.op, op);
+        const std::string text(line);
+        const std::string word = text.substr(0, text.find(' '));
+        const bool named = rows.find("`" + word + " ") != std::string::npos ||
+                           rows.find("`" + word + "`") != std::string::npos;
+        EXPECT_TRUE(named) << "no README row for " << word;
     }
 }

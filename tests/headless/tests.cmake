@@ -9,6 +9,7 @@ endif()
 file(GLOB headless_test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_executable(test_headless ${headless_test_srcs})
 target_link_libraries(test_headless PRIVATE tw_headless GTest::gtest GTest::gtest_main tw_flags)
+target_compile_definitions(test_headless PRIVATE TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(test_headless WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
   PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" DISCOVERY_TIMEOUT 60)
 
