@@ -12,6 +12,7 @@
 #include "game/services/XRGameMgr.h"
 #include "game/screens/GameLayer.h"
 #include "game/screens/LevelLayer.h"
+#include "game/screens/SaveNotice.h"
 #include "game/screens/ShopLayer.h"
 #include "game/screens/StageLayer.h"
 #include "game/services/SoundManager.h"
@@ -25,6 +26,7 @@ namespace {
 const char* const kSheets[5] = {"all_image.plist", "backdrop.plist", "TilePlist.plist",
                                 "GuidePlist.plist", "all_image_2.plist"};
 BRIXBaseScene* gMainLayer = nullptr;
+constexpr int kSaveNoticeZ = 100; // above the level-complete dialog (12)
 } // namespace
 
 Scene* BRIXBaseScene::createScene() {
@@ -49,6 +51,8 @@ bool BRIXBaseScene::init() {
         frames->addSpriteFramesWithFile(sheet);
     initailUI();
     initailController();
+    // Over every screen and dialog: the word that progress cannot be saved yet.
+    if (SaveNotice* notice = SaveNotice::create()) addChild(notice, kSaveNoticeZ);
     gMainLayer = this;
     gamestate::install();
     return true;

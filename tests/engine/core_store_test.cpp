@@ -1,6 +1,7 @@
 #include "core_support.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/storage/KvStore.h"
 #include "engine/storage/UserDefault.h"
 
 #include <sqlite3.h>
@@ -615,6 +616,40 @@ TEST_F(StoreTest, StoreThatCanNeverBeWrittenGoesOnInAFreshStoreBesideIt) {
         EXPECT_TRUE(brokenFiles().empty());
         ::chmod(path.c_str(), 0644);
     }
+}
+
+// The store says why changes wait unsaved, for the game to tell the player: only while some
+// do, and a writer's short turn with the lock is no news.
+TEST_F(StoreTest, TheStoreSaysWhyChangesWaitUnsaved) {
+    const std::string path = UserDefault::getStorePath();
+    store()->setIntegerForKey("user_data_rubies", 20);
+    EXPECT_EQ(store()->getSaveHold(), SaveHold::None);
+    {
+        SharedLog log;
+        FullDisk full;
+        EXPECT_EQ(store()->getSaveHold(), SaveHold::None) << "nothing waits yet";
+        store()->setIntegerForKey("user_data_rubies", 23);
+        EXPECT_EQ(store()->getSaveHold(), SaveHold::DiskFull) << log.text();
+    }
+    EXPECT_TRUE(savedWithin(path, "user_data_rubies", "23"));
+    EXPECT_EQ(store()->getSaveHold(), SaveHold::None);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_TRUE(exec(other, "BEGIN IMMEDIATE"));
+    store()->setIntegerForKey("user_data_rubies", 24);
+    EXPECT_EQ(store()->getSaveHold(), SaveHold::None) << "a short wait for another writer";
+    exec(other, "ROLLBACK");
+    sqlite3_close(other);
+    EXPECT_TRUE(savedWithin(path, "user_data_rubies", "24"));
+
+    UserDefault::destroyInstance();
+    std::ofstream(dir / "blocker") << "a file where the folder should be";
+    FileUtils::getInstance()->setWritablePath((dir / "blocker" / "sub").string());
+    SharedLog log;
+    EXPECT_EQ(store()->getSaveHold(), SaveHold::None);
+    store()->setIntegerForKey("user_data_rubies", 25);
+    EXPECT_EQ(store()->getSaveHold(), SaveHold::NoWritablePlace);
 }
 
 } // namespace

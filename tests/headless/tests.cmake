@@ -62,3 +62,12 @@ add_test(NAME headless.script_file_checked_before_it_runs COMMAND ${CMAKE_COMMAN
   -P ${CMAKE_CURRENT_LIST_DIR}/expect_checked_first.cmake)
 set_tests_properties(headless.script_file_checked_before_it_runs PROPERTIES
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 60)
+# Progress that cannot be saved is told to the player in the game's own look, once a session.
+if(EXISTS ${CMAKE_SOURCE_DIR}/game/app/GameApp.cpp)
+  add_test(NAME headless.save_notice_once COMMAND ${CMAKE_COMMAND}
+    -DRUNNER=$<TARGET_FILE:tilewend-headless> -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/data/save_notice_once.tws
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/save_notice
+    -P ${CMAKE_CURRENT_LIST_DIR}/expect_save_notice.cmake)
+  set_tests_properties(headless.save_notice_once PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+endif()
