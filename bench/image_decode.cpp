@@ -30,7 +30,7 @@ void BM_EngineDecode(benchmark::State& state) {
     const std::vector<uint8_t> bytes = readSheet(int(state.range(0)));
     state.SetLabel(kSheets[state.range(0)]);
     for (auto _ : state) {
-        std::vector<uint8_t> rgba;
+        tw::PixelBuffer rgba;
         int w = 0, h = 0;
         std::string error;
         if (!tw::image::decode(bytes.data(), bytes.size(), rgba, w, h, error)) {
@@ -56,14 +56,14 @@ void BM_StbDecode(benchmark::State& state) {
     }
 }
 
-bool decodeSheet(int index, std::vector<uint8_t>& rgba, int& w, int& h) {
+bool decodeSheet(int index, tw::PixelBuffer& rgba, int& w, int& h) {
     const std::vector<uint8_t> bytes = readSheet(index);
     std::string error;
     return tw::image::decode(bytes.data(), bytes.size(), rgba, w, h, error);
 }
 
 void BM_Halve(benchmark::State& state) {
-    std::vector<uint8_t> rgba, out;
+    tw::PixelBuffer rgba, out;
     int w = 0, h = 0;
     state.SetLabel(kSheets[state.range(0)]);
     if (!decodeSheet(int(state.range(0)), rgba, w, h)) {
@@ -77,7 +77,7 @@ void BM_Halve(benchmark::State& state) {
 }
 
 void BM_CopyForComparison(benchmark::State& state) {
-    std::vector<uint8_t> rgba, out;
+    tw::PixelBuffer rgba, out;
     int w = 0, h = 0;
     state.SetLabel(kSheets[state.range(0)]);
     if (!decodeSheet(int(state.range(0)), rgba, w, h)) {

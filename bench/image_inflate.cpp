@@ -68,7 +68,7 @@ struct Figures {
 
 // One round of one sheet; false (with the reason printed) when the decoders disagree.
 bool decodeOnce(const char* name, const std::vector<uint8_t>& bytes, Figures& fig) {
-    std::vector<uint8_t> viaDeflate, viaStb;
+    tw::PixelBuffer viaDeflate, viaStb;
     int w = 0, h = 0;
     if (!tw::image::readSimplePng(bytes.data(), bytes.size(), &timed<tw::image::inflateZlibExact>,
                                   viaDeflate, w, h)) {
@@ -90,7 +90,7 @@ bool decodeOnce(const char* name, const std::vector<uint8_t>& bytes, Figures& fi
     }
     fig.stbMs.push_back(g_last.ms);
 
-    std::vector<uint8_t> decoded;
+    tw::PixelBuffer decoded;
     std::string error;
     auto start = Clock::now();
     const bool decodedOk = tw::image::decode(bytes.data(), bytes.size(), decoded, w, h, error);

@@ -5,8 +5,15 @@
 //  - the time from navigation to the home screen drawn (its play button in the game's state at
 //    an animation frame), beside a blank page that draws one cleared WebGL frame; each visit in
 //    a fresh browser context (empty caches), phone-shaped. The page's own mark is printed too.
+//    Files are served gzipped, as a web server set up for the site would. Three networks: this
+//    machine's loopback, then two throttled phones (the browser's own network and CPU
+//    throttling: CPU 4x slower, 180 KB/s and 562 ms latency; 50 KB/s and 2 s latency), each
+//    with its own blank page.
 //
-// Usage: node bench/web_load.mjs [site folder (build/web/site)] [visits (5)]
+// Usage: node bench/web_load.mjs [site folder (build/web/site)] [visits (5)] [other site]
+//   A second site (another build, e.g. main before a change) is measured in the same run, in
+//   turns with the first, beside the same blank pages. TW_LOAD_PROFILES=loopback,phone,slow
+//   picks the networks.
 // Needs Debian's chromium and tests/web's playwright-core (bash scripts/web-test.sh installs it).
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -21,6 +28,13 @@ const { chromium } = createRequire(path.join(root, "tests/web/package.json"))("p
 const { serveSite } = await import(path.join(root, "tests/web/serve.mjs"));
 const siteDir = path.resolve(process.argv[2] ?? path.join(root, "build/web/site"));
 const visits = Number(process.argv[3] ?? 5);
+const otherDir = process.argv[4] ? path.resolve(process.argv[4]) : null;
+const KB = 1024;
+const PROFILES = [
+  { name: "loopback" },
+  { name: "phone", label: "CPU 4x, 180 KB/s, 562 ms", cpu: 4, down: 180 * KB, up: 84 * KB, latency: 562 },
+  { name: "slow", label: "CPU 4x, 50 KB/s, 2 s", cpu: 4, down: 50 * KB, up: 25 * KB, latency: 2000 },
+].filter((p) => !process.env.TW_LOAD_PROFILES || process.env.TW_LOAD_PROFILES.split(",").includes(p.name));
 
 // The game page's viewport line too: without it a phone lays the page out 980 pixels wide
 // and the blank canvas would be far larger than the game's.
@@ -45,23 +59,27 @@ function walk(dir) {
     e.isDirectory() ? walk(path.join(dir, e.name)) : [path.join(dir, e.name)]);
 }
 
-function siteSize() {
+function siteSize(dir) {
   let raw = 0, gzip = 0;
   const files = {};
-  for (const f of walk(siteDir)) {
+  for (const f of walk(dir)) {
     const bytes = fs.readFileSync(f);
     const z = zlib.gzipSync(bytes, { level: 9 }).length;
     raw += bytes.length;
     gzip += z;
-    files[path.relative(siteDir, f)] = { raw: bytes.length, gzip: z };
+    files[path.relative(dir, f)] = { raw: bytes.length, gzip: z };
   }
   return { raw, gzip, files };
 }
 
 const chromiumPath = process.env.TW_CHROMIUM ||
   execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"], { encoding: "utf8" }).trim();
-const server = await serveSite(siteDir, 0, { "/__blank.html": BLANK });
-const url = `http://127.0.0.1:${server.address().port}/`;
+const sites = [];
+for (const [name, dir] of [["this site", siteDir], ["other site", otherDir]]) {
+  if (!dir) continue;
+  const server = await serveSite(dir, 0, { "/__blank.html": BLANK }, { gzip: true });
+  sites.push({ name, dir, server, url: `http://127.0.0.1:${server.address().port}/` });
+}
 const browser = await chromium.launch({
   executablePath: chromiumPath, headless: true, chromiumSandbox: process.getuid?.() !== 0,
   args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
@@ -84,14 +102,21 @@ function watchHome() {
   requestAnimationFrame(look);
 }
 
-async function visit(address, waitForCache) {
+async function visit(server, address, waitForCache, profile) {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   if (!address.includes("__blank")) await page.addInitScript(watchHome);
+  if (profile.cpu) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: profile.latency,
+      downloadThroughput: profile.down, uploadThroughput: profile.up });
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: profile.cpu });
+  }
   for (const k of Object.keys(server.sent)) delete server.sent[k];
-  await page.goto(address);
+  await page.goto(address, { timeout: 120000 });
   await page.waitForFunction(() => window.tilewendFirstFrameMs && (window.benchHomeMs || !window.tilewendState),
-    null, { timeout: 60000 });
+    null, { timeout: 120000 });
   const ms = await page.evaluate(() => window.benchHomeMs ?? window.tilewendFirstFrameMs);
   // The drawing frame itself: the game's own mark, the blank page's clear.
   const mark = await page.evaluate(() => window.blankDrawnMs ?? window.tilewendFirstFrameMs);
@@ -103,7 +128,7 @@ async function visit(address, waitForCache) {
       const names = await caches.keys();
       const name = names.find((n) => n.startsWith("tilewend-"));
       return name && (await (await caches.open(name)).keys()).length > 5;
-    }, null, { timeout: 60000, polling: 200 });
+    }, null, { timeout: 120000, polling: 200 });
     await page.waitForTimeout(1000); // anything still arriving is counted too
   }
   const sent = { ...server.sent };
@@ -112,33 +137,46 @@ async function visit(address, waitForCache) {
 }
 
 const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+const mb = (n) => (n / 1e6).toFixed(2) + " MB";
+const ms = (n) => n.toFixed(0) + " ms";
 try {
-  const size = siteSize();
-  const game = [], blank = [], marks = [], blankMarks = [];
-  let firstVisit = null;
-  for (let k = 0; k < visits; ++k) {
-    const b = await visit(url + "__blank.html", false);
-    blank.push(b.ms);
-    blankMarks.push(b.mark);
-    const v = await visit(url, k === 0);
-    if (k === 0) firstVisit = v.sent;
-    game.push(v.ms);
-    marks.push(v.mark);
+  for (const site of sites) {
+    const size = siteSize(site.dir);
+    console.log(`${site.name} (${site.dir})`);
+    console.log(`  site, gzip -9 of every file:   ${mb(size.gzip)}   (raw ${mb(size.raw)})`);
+    for (const [f, z] of Object.entries(size.files).sort((a, b) => b[1].gzip - a[1].gzip).slice(0, 6))
+      console.log(`      ${f.padEnd(28)} gzip ${mb(z.gzip)}   raw ${mb(z.raw)}`);
+    // Every file once, gzipped where gzip helps: what the server sent until the offline copy
+    // was complete, on loopback.
+    const v = await visit(site.server, site.url, true, { name: "loopback" });
+    const pulled = Object.values(v.sent).reduce((s, n) => s + n, 0);
+    const once = Object.values(size.files).reduce((s, z) => s + Math.min(z.raw, z.gzip), 0);
+    console.log(`  first visit pulled, gzip served: ${mb(pulled)}   (every file once: ${mb(once)})`);
+    for (const [f, n] of Object.entries(v.sent).sort((a, b) => b[1] - a[1]).slice(0, 8)) {
+      const z = size.files[f.slice(1)];
+      console.log(`      ${f.padEnd(28)} ${mb(n)}${z && n > Math.max(z.raw, z.gzip) ? "  (fetched more than once)" : ""}`);
+    }
   }
-  const pulled = Object.values(firstVisit).reduce((s, n) => s + n, 0);
-  const mb = (n) => (n / 1e6).toFixed(2) + " MB";
-  console.log(`site, gzip -9 of every file:   ${mb(size.gzip)}   (raw ${mb(size.raw)})`);
-  for (const [f, s] of Object.entries(size.files).sort((a, b) => b[1].gzip - a[1].gzip).slice(0, 5))
-    console.log(`    ${f.padEnd(28)} gzip ${mb(s.gzip)}   raw ${mb(s.raw)}`);
-  console.log(`first visit pulled:            ${mb(pulled)}   (every file once: ${mb(size.raw)})`);
-  for (const [f, n] of Object.entries(firstVisit).sort((a, b) => b[1] - a[1]))
-    console.log(`    ${f.padEnd(28)} ${mb(n)}${n > (size.files[f.slice(1)]?.raw ?? Infinity) ? "  (fetched more than once)" : ""}`);
-  console.log(`home drawn, fresh context:     median ${median(game).toFixed(0)} ms over ${visits} visits ` +
-    `(blank WebGL page ${median(blank).toFixed(0)} ms; ${(median(game) / median(blank)).toFixed(1)}x)`);
-  console.log(`    visits: game ${game.map((v) => v.toFixed(0)).join(" ")}; blank ${blank.map((v) => v.toFixed(0)).join(" ")}`);
-  console.log(`    the frame that drew it: the game's own mark ${median(marks).toFixed(0)} ms, the blank ` +
-    `page's clear ${median(blankMarks).toFixed(0)} ms (${(median(marks) / median(blankMarks)).toFixed(1)}x)`);
+  for (const profile of PROFILES) {
+    const blank = [], blankMarks = [];
+    const game = sites.map(() => []), marks = sites.map(() => []);
+    for (let k = 0; k < visits; ++k) {
+      const b = await visit(sites[0].server, sites[0].url + "__blank.html", false, profile);
+      blank.push(b.ms);
+      blankMarks.push(b.mark);
+      for (const [n, site] of sites.entries()) {
+        const v = await visit(site.server, site.url, false, profile);
+        game[n].push(v.ms);
+        marks[n].push(v.mark);
+      }
+    }
+    console.log(`home drawn, fresh context, ${profile.label ?? "loopback, no throttling"} (median of ${visits}):`);
+    console.log(`  blank WebGL page              ${ms(median(blank))}   (its clear ${ms(median(blankMarks))}; visits ${blank.map(ms).join(" ")})`);
+    for (const [n, site] of sites.entries())
+      console.log(`  ${site.name.padEnd(28)} ${ms(median(game[n]))}   ${(median(game[n]) / median(blank)).toFixed(1)}x the blank page ` +
+        `(the game's own mark ${ms(median(marks[n]))}; visits ${game[n].map(ms).join(" ")})`);
+  }
 } finally {
   await browser.close();
-  server.close();
+  for (const site of sites) site.server.close();
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<uint8_t> rgba;
+    tw::PixelBuffer rgba;
     int w = 0, h = 0;
     std::string error;
     const bool decoded = tw::image::decode(data, size, rgba, w, h, error);

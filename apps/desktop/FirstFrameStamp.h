@@ -1,8 +1,9 @@
 #pragma once
 
-// --first-frame-stamp: prints "first-frame NANOSECONDS" (CLOCK_MONOTONIC) on standard output
-// right after the first frame showing the home screen is presented, then ends the run. The
-// start-up benchmark (bench/game_startup.cpp) starts the program and reads the stamp.
+// --first-frame-stamp: prints "first-frame NANOSECONDS cpu NANOSECONDS" (CLOCK_MONOTONIC, then
+// the CPU time of all the process's threads so far) on standard output right after the first
+// frame showing the home screen is presented, then ends the run. The start-up benchmark
+// (bench/game_startup.cpp) starts the program and reads the stamp.
 #include "engine/platform/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -34,9 +35,11 @@ class StampingRenderer : public tw::Renderer {
         real->endFrame();
         if (!armed || stamped) return;
         stamped = true;
-        timespec t{};
+        timespec t{}, cpu{};
         clock_gettime(CLOCK_MONOTONIC, &t);
-        std::printf("first-frame %lld\n", (long long)t.tv_sec * 1000000000LL + t.tv_nsec);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        std::printf("first-frame %lld cpu %lld\n", (long long)t.tv_sec * 1000000000LL + t.tv_nsec,
+                    (long long)cpu.tv_sec * 1000000000LL + cpu.tv_nsec);
         std::fflush(stdout);
         tw::Director::getInstance()->end();
     }

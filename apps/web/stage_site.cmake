@@ -19,14 +19,18 @@ foreach(f ${late})
   file(SIZE ${DST}/${f} n)
   string(APPEND TW_LATE_FILES "[\"${f}\", ${n}], ")
 endforeach()
-configure_file(${SRC}/boot.js ${DST}/boot.js @ONLY)
-list(APPEND statics boot.js)
-# The loading page speaks in the game's title font, the same file the game ships.
+# The loading page speaks in the game's title font, the same file the game ships: the page
+# fetches it once and hands it to the game (boot.js learns its name).
+set(TW_PAGE_FONT "")
 if(FONT)
   get_filename_component(font_name ${FONT} NAME)
   configure_file(${FONT} ${DST}/fonts/${font_name} COPYONLY)
   list(APPEND statics fonts/${font_name})
+  set(TW_PAGE_FONT fonts/${font_name})
 endif()
+
+configure_file(${SRC}/boot.js ${DST}/boot.js @ONLY)
+list(APPEND statics boot.js)
 
 set(files ${statics} tilewend.js tilewend.wasm tilewend.data)
 list(SORT files)

@@ -36,7 +36,7 @@ bool inflateZlibExact(const uint8_t* in, size_t inSize, uint8_t* out, size_t out
     return ok;
 }
 
-bool decode(const uint8_t* bytes, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
+bool decode(const uint8_t* bytes, size_t size, PixelBuffer& rgba, int& width, int& height,
             std::string& error) {
     if (!bytes || size == 0 || size > 0x7fffffff) {
         error = "empty file";
@@ -88,7 +88,7 @@ const std::array<uint8_t, 4 * 255 + 1>& opaqueAverages() {
 }
 } // namespace
 
-bool halve(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out) {
+bool halve(const uint8_t* rgba, int width, int height, PixelBuffer& out) {
     if (!rgba || width < 2 || height < 2 || width % 2 || height % 2) return false;
     const int w = width / 2, h = height / 2;
     out.resize(size_t(w) * size_t(h) * 4);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/assets/PixelBuffer.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +15,7 @@ constexpr size_t kMaxPixels = size_t(64) << 20;
 
 // Decodes a PNG to RGBA rows, top row first (other formats are refused). On failure the
 // reason goes to `error` and nothing is logged: callers decide how loud to be.
-bool decode(const uint8_t* bytes, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
+bool decode(const uint8_t* bytes, size_t size, PixelBuffer& rgba, int& width, int& height,
             std::string& error);
 
 // The width and height a PNG's header gives (the first 24 bytes are enough), within kMaxSide;
@@ -28,7 +30,7 @@ bool inflateZlibExact(const uint8_t* in, size_t inSize, uint8_t* out, size_t out
 // colours weighted by their alpha so that transparent neighbours lend no colour to an edge.
 // For a window that shows fewer pixels than the art has: the same look, a quarter of the
 // memory.
-bool halve(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out);
+bool halve(const uint8_t* rgba, int width, int height, PixelBuffer& out);
 
 // Writes RGBA rows (top row first) as a PNG file.
 bool writePng(const std::string& path, const uint8_t* rgba, int width, int height);

@@ -247,7 +247,7 @@ namespace {
 
 // Grows a buffer of many megabytes. Asking for transparent huge pages first cuts the page
 // faults of filling it by hundreds of times; where that is refused, nothing changes.
-void resizeLarge(std::vector<uint8_t>& v, size_t n) {
+void resizeLarge(PixelBuffer& v, size_t n) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     constexpr size_t kHuge = size_t(2) << 20;
     if (n >= 4 * kHuge && v.capacity() < n) {
@@ -265,7 +265,7 @@ void resizeLarge(std::vector<uint8_t>& v, size_t n) {
 // RGBA rows are undone in place: the image data is inflated straight into the output, and
 // row y moves y + 1 bytes down as its filter byte is dropped. Every byte is read before the
 // write that lands on it, so one buffer serves both.
-bool unfilterRgbaInPlace(std::vector<uint8_t>& buf, const Header& h) {
+bool unfilterRgbaInPlace(PixelBuffer& buf, const Header& h) {
     const size_t rowBytes = size_t(h.width) * 4;
     const std::vector<uint8_t> zeros(rowBytes, 0);
     const uint8_t* prev = zeros.data();
@@ -283,8 +283,7 @@ bool unfilterRgbaInPlace(std::vector<uint8_t>& buf, const Header& h) {
     return true;
 }
 
-bool unfilterRgb(const std::vector<uint8_t>& filtered, const Header& h,
-                 std::vector<uint8_t>& rgba) {
+bool unfilterRgb(const PixelBuffer& filtered, const Header& h, PixelBuffer& rgba) {
     const size_t rowBytes = size_t(h.width) * 3;
     const std::vector<uint8_t> zeros(rowBytes, 0);
     std::vector<uint8_t> rows(rowBytes * 2);
@@ -307,7 +306,7 @@ bool unfilterRgb(const std::vector<uint8_t>& filtered, const Header& h,
 // Palette rows, inflated into the tail of the output buffer: each row is unfiltered into a
 // small buffer of its own and then spread out as RGBA words from the front. Row y's words end
 // where row y + 1's indices begin at the latest, so nothing is overwritten before it is read.
-bool expandPaletteInPlace(std::vector<uint8_t>& buf, size_t filteredAt, const Header& h,
+bool expandPaletteInPlace(PixelBuffer& buf, size_t filteredAt, const Header& h,
                           const Palette& palette) {
     const size_t rowBytes = h.width;
     std::vector<uint8_t> rows(rowBytes * 3, 0); // a zero row, then two working rows
@@ -337,8 +336,8 @@ bool pngSize(const uint8_t* bytes, size_t size, int& width, int& height) {
     return true;
 }
 
-bool readSimplePng(const uint8_t* bytes, size_t size, ZlibInflater inflate,
-                   std::vector<uint8_t>& rgba, int& width, int& height) {
+bool readSimplePng(const uint8_t* bytes, size_t size, ZlibInflater inflate, PixelBuffer& rgba,
+                   int& width, int& height) {
     if (!bytes || !inflate) return false;
     Header h;
     Palette palette;
@@ -359,7 +358,7 @@ bool readSimplePng(const uint8_t* bytes, size_t size, ZlibInflater inflate,
         if (!inflate(data, dataSize, rgba.data(), filteredSize)) return false;
         if (!unfilterRgbaInPlace(rgba, h)) return false;
     } else {
-        std::vector<uint8_t> filtered;
+        PixelBuffer filtered;
         resizeLarge(filtered, filteredSize);
         if (!inflate(data, dataSize, filtered.data(), filteredSize)) return false;
         if (!unfilterRgb(filtered, h, rgba)) return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/assets/PixelBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,7 +18,7 @@ using ZlibInflater = bool (*)(const uint8_t* in, size_t inSize, uint8_t* out, si
 // filters with SIMD where it can.
 // False means "not taken": any other kind of PNG, or damage of any sort, and the caller hands
 // the bytes to the general decoder, which then reports what is wrong.
-bool readSimplePng(const uint8_t* bytes, size_t size, ZlibInflater inflate,
-                   std::vector<uint8_t>& rgba, int& width, int& height);
+bool readSimplePng(const uint8_t* bytes, size_t size, ZlibInflater inflate, PixelBuffer& rgba,
+                   int& width, int& height);
 
 } // namespace tw::image

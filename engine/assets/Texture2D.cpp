@@ -31,7 +31,7 @@ Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height)
     return t;
 }
 
-Texture2D* Texture2D::createWithPixels(std::vector<uint8_t>&& rgba, int width, int height) {
+Texture2D* Texture2D::createWithPixels(PixelBuffer&& rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4)
         return nullptr;
     auto* t = new (std::nothrow) Texture2D();
@@ -70,7 +70,7 @@ Texture2D* Texture2D::createComing(const std::string& path, int width, int heigh
 
 // The decode the texture was made waiting for; a damaged file gives the magenta checker of
 // the placeholder at the header's size, so it is as visible as a placeholder would have been.
-const std::vector<uint8_t>& Texture2D::takeComingPixels() const {
+const PixelBuffer& Texture2D::takeComingPixels() const {
     const std::shared_ptr<DecodedImage> decoded = _coming.get();
     _coming = {};
     if (decoded && decoded->width == _width && decoded->height == _height &&
@@ -87,8 +87,8 @@ const std::vector<uint8_t>& Texture2D::takeComingPixels() const {
     return _pixels;
 }
 
-std::vector<uint8_t> Texture2D::checkerPixels(int width, int height) {
-    std::vector<uint8_t> px(size_t(width) * size_t(height) * 4);
+PixelBuffer Texture2D::checkerPixels(int width, int height) {
+    PixelBuffer px(size_t(width) * size_t(height) * 4);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             uint8_t* p = &px[(size_t(y) * size_t(width) + size_t(x)) * 4];
@@ -100,7 +100,7 @@ std::vector<uint8_t> Texture2D::checkerPixels(int width, int height) {
     return px;
 }
 
-const std::vector<uint8_t>& Texture2D::getPixels() const {
+const PixelBuffer& Texture2D::getPixels() const {
     if (!_pixels.empty() || _sourceFile.empty()) return _pixels;
     if (_coming.valid()) {
         const std::string path = _sourceFile;
@@ -112,7 +112,8 @@ const std::vector<uint8_t>& Texture2D::getPixels() const {
         TextureCache::getInstance()->noteArrived(path);
         return _pixels;
     }
-    std::vector<uint8_t> bytes, rgba;
+    std::vector<uint8_t> bytes;
+    PixelBuffer rgba;
     int w = 0, h = 0;
     std::string error;
     if (!FileUtils::readFile(_sourceFile, bytes) ||
@@ -128,19 +129,19 @@ const std::vector<uint8_t>& Texture2D::getPixels() const {
 }
 
 void Texture2D::uploaded() {
-    std::vector<uint8_t>().swap(_half);
+    PixelBuffer().swap(_half);
     if (_sourceFile.empty()) return;
-    std::vector<uint8_t>().swap(_pixels);
+    PixelBuffer().swap(_pixels);
 }
 
 bool Texture2D::prepareHalfSize() {
-    const std::vector<uint8_t>& pixels = getPixels(); // waits for pixels still coming
+    const PixelBuffer& pixels = getPixels(); // waits for pixels still coming
     if (pixels.empty() || !image::halve(pixels.data(), _width, _height, _half)) return false;
     _halfVersion = _version;
     return true;
 }
 
-const std::vector<uint8_t>* Texture2D::preparedHalfSize() const {
+const PixelBuffer* Texture2D::preparedHalfSize() const {
     return !_half.empty() && _halfVersion == _version ? &_half : nullptr;
 }
 

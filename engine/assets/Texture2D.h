@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/PixelBuffer.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
@@ -16,8 +17,8 @@ namespace tw {
 
 // What reading and decoding one picture file gave.
 struct DecodedImage {
-    bool found = false;        // the file could be read
-    std::vector<uint8_t> rgba; // empty when it could not be decoded
+    bool found = false; // the file could be read
+    PixelBuffer rgba;   // empty when it could not be decoded
     int width = 0, height = 0;
     std::string error;
 };
@@ -32,7 +33,7 @@ class Texture2D : public Ref {
     static Texture2D* createWithRGBA(const uint8_t* rgba, int width, int height);
     // Takes the pixels over without a copy (a big sheet is tens of megabytes). Null when the
     // sizes do not match the buffer.
-    static Texture2D* createWithPixels(std::vector<uint8_t>&& rgba, int width, int height);
+    static Texture2D* createWithPixels(PixelBuffer&& rgba, int width, int height);
     // A texture of the picture file at path whose pixels a worker is still decoding: its size
     // is the file header's, so the screens can be built before the pixels exist, and the first
     // getPixels waits for them. A file that turns out damaged shows the magenta checker at that
@@ -45,7 +46,7 @@ class Texture2D : public Ref {
     Size getContentSize() const;
     // The pixels; a file texture whose copy was let go decodes its file again here. Empty when
     // that file can no longer be read (logged).
-    const std::vector<uint8_t>& getPixels() const;
+    const PixelBuffer& getPixels() const;
     // Whether the pixels are in memory now (for the renderers' and the tests' benefit).
     bool hasPixelsInMemory() const { return !_pixels.empty(); }
     // Made by createComing and its pixels not taken yet.
@@ -72,7 +73,7 @@ class Texture2D : public Ref {
     // pixels change.
     bool prepareHalfSize();
     // What prepareHalfSize made for the current pixels, or null.
-    const std::vector<uint8_t>* preparedHalfSize() const;
+    const PixelBuffer* preparedHalfSize() const;
     // The renderer has its own copy of the current version: a file texture drops its pixels.
     // Textures that change after upload (glyph atlases) keep theirs.
     void uploaded();
@@ -89,11 +90,11 @@ class Texture2D : public Ref {
     friend class TextureCache;
     Texture2D() = default;
     // Magenta and black squares of 8 pixels: impossible to mistake for real art.
-    static std::vector<uint8_t> checkerPixels(int width, int height);
-    const std::vector<uint8_t>& takeComingPixels() const;
-    mutable std::vector<uint8_t> _pixels;
+    static PixelBuffer checkerPixels(int width, int height);
+    const PixelBuffer& takeComingPixels() const;
+    mutable PixelBuffer _pixels;
     mutable DecodedImageFuture _coming; // see createComing
-    std::vector<uint8_t> _half;         // see prepareHalfSize
+    PixelBuffer _half;                  // see prepareHalfSize
     unsigned _halfVersion = 0;          // the version _half was made from
     mutable std::string _sourceFile;    // empty: the pixels are the only copy
     int _width = 0, _height = 0;
@@ -126,6 +127,13 @@ class TextureCache {
     // anything else waits for its decode. Start-up calls it before opening the window. Where
     // there are no threads (the browser) it does nothing.
     void prefetch(const std::vector<std::string>& filenames);
+    // Images the first screen does not draw: addImage gives them as textures of their header's
+    // size whose pixels are decoded when first drawn, or on a worker once
+    // decodeLaterInBackground is called (after the first frame), whichever comes first. Start-up
+    // then spends nothing on them. Where there are no threads it does nothing (the browser
+    // decodes pictures when first drawn anyway).
+    void prefetchLater(const std::vector<std::string>& filenames);
+    void decodeLaterInBackground();
     // Where there is no worker to decode ahead (the browser): addImage of a PNG no larger than
     // a sheet gives a texture of its header's size whose pixels are decoded when first needed
     // (its first draw), so the first screen waits only for its own pictures.
@@ -150,6 +158,7 @@ class TextureCache {
     std::unordered_map<std::string, Texture2D*> _textures; // retained, by full path
     std::unordered_map<std::string, DecodedImageFuture> _pending;
     std::vector<std::future<void>> _prefetchers; // each decodes one prefetch list in order
+    std::vector<DecodedImageFuture> _later;      // see prefetchLater
     bool _decodeWhenDrawn = false;
     std::vector<std::string> _waiting; // keys of textures whose pixels are still to come
     Texture2D* _placeholder = nullptr;

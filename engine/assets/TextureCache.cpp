@@ -19,7 +19,7 @@ TextureCache* TextureCache::getInstance() {
 Texture2D* TextureCache::getPlaceholder() {
     if (_placeholder) return _placeholder;
     constexpr int kSize = 32;
-    const std::vector<uint8_t> px = Texture2D::checkerPixels(kSize, kSize);
+    const PixelBuffer px = Texture2D::checkerPixels(kSize, kSize);
     _placeholder = Texture2D::createWithRGBA(px.data(), kSize, kSize);
     _placeholder->retain();
     _placeholder->_placeholder = true;
@@ -51,6 +51,35 @@ void TextureCache::prefetch(const std::vector<std::string>& filenames) {
         decodeInOrder(); // no thread to be had: decoded now, as addImage would
     }
 #endif
+}
+
+void TextureCache::prefetchLater(const std::vector<std::string>& filenames) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)filenames;
+#else
+    for (const std::string& name : filenames) {
+        std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+        if (path.empty() || _textures.count(path) || _pending.count(path)) continue;
+        // Deferred: run by whoever waits first, the first draw or the worker (once only).
+        DecodedImageFuture decode = std::async(std::launch::deferred, readImageFile, path).share();
+        _pending[path] = decode;
+        _later.push_back(std::move(decode));
+    }
+#endif
+}
+
+void TextureCache::decodeLaterInBackground() {
+    if (_later.empty()) return;
+    auto decodeInOrder = [later = std::move(_later)] {
+        for (const DecodedImageFuture& decode : later)
+            decode.wait();
+    };
+    _later.clear();
+    try {
+        _prefetchers.push_back(std::async(std::launch::async, std::move(decodeInOrder)));
+    } catch (const std::system_error&) {
+        // No thread to be had: each is decoded when first drawn.
+    }
 }
 
 namespace {
@@ -130,7 +159,7 @@ Texture2D* TextureCache::addImage(const std::string& filename, int width, int he
 
 Texture2D* TextureCache::addImageData(const std::string& key, const std::vector<uint8_t>& bytes) {
     if (auto it = _textures.find(key); it != _textures.end()) return it->second;
-    std::vector<uint8_t> rgba;
+    PixelBuffer rgba;
     int w = 0, h = 0;
     std::string error;
     if (!image::decode(bytes.data(), bytes.size(), rgba, w, h, error)) {
@@ -195,6 +224,7 @@ void TextureCache::removeAllTextures() {
     for (std::future<void>& worker : _prefetchers)
         worker.wait();
     _prefetchers.clear();
+    _later.clear();
     _pending.clear();
     auto old = std::move(_textures);
     _textures.clear();

@@ -18,10 +18,11 @@ constexpr float kDesignHeight = 1280;
 
 void GameApp::prefetchArt() {
     // The images of the sheets the main scene loads, by their folders: the search folders are
-    // only set up later, by the loading scene.
-    tw::TextureCache::getInstance()->prefetch({"ui/all_image.png", "ui/backdrop.png",
-                                               "tile/TilePlist.png", "guide/GuidePlist.png",
-                                               "ui/all_image_2.png"});
+    // only set up later, by the loading scene. Home draws the first two; the others wait for
+    // the first frame (in the order the screens after home need them).
+    tw::TextureCache* cache = tw::TextureCache::getInstance();
+    cache->prefetch({"ui/all_image.png", "ui/backdrop.png"});
+    cache->prefetchLater({"ui/all_image_2.png", "guide/GuidePlist.png", "tile/TilePlist.png"});
 }
 
 void GameApp::initGLContextAttrs() {

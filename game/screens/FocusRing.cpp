@@ -38,7 +38,7 @@ Sprite* makeRing(const Size& size, float lineWidth, float cornerRadius) {
     // The line's middle runs half a line inside the picture's edge.
     const float hx = w * 0.5f - line * 0.5f - 0.5f, hy = h * 0.5f - line * 0.5f - 0.5f;
     const float r = std::clamp(cornerRadius * csf, 0.0f, std::min(hx, hy));
-    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 255);
+    PixelBuffer rgba(size_t(w) * size_t(h) * 4, 255);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float d = roundedBoxDistance(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f, hx, hy, r);

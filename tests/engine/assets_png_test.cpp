@@ -145,14 +145,14 @@ TEST(PngReader, EveryFilterAndShapeDecodesToTheSourcePixels) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " channels " << c.channels);
         const Bytes px = testPixels(c.w, c.h, c.channels);
         const Bytes png = encode(px, c.w, c.h, c.channels, c.e);
-        Bytes quick;
+        PixelBuffer quick;
         int w = 0, h = 0;
         ASSERT_TRUE(image::readSimplePng(png.data(), png.size(), stbInflate, quick, w, h));
         EXPECT_EQ(w, c.w);
         EXPECT_EQ(h, c.h);
         EXPECT_EQ(quick, toRgba(px, c.channels));
         // And through the engine's decoder, with its own inflater.
-        Bytes decoded;
+        PixelBuffer decoded;
         std::string error;
         ASSERT_TRUE(image::decode(png.data(), png.size(), decoded, w, h, error)) << error;
         EXPECT_EQ(decoded, quick);
@@ -188,7 +188,7 @@ TEST(PngReader, PaletteImagesDecodeAsTheGeneralDecoderReadsThem) {
         for (uint8_t& i : px)
             i = uint8_t(i % c.colours);
         const Bytes png = encode(px, c.w, c.h, 1, c.e);
-        Bytes quick;
+        PixelBuffer quick;
         int w = 0, h = 0;
         ASSERT_TRUE(image::readSimplePng(png.data(), png.size(), stbInflate, quick, w, h));
         int sw = 0, sh = 0, channels = 0;
@@ -204,7 +204,7 @@ TEST(PngReader, PaletteImagesDecodeAsTheGeneralDecoderReadsThem) {
 TEST(PngReader, PaletteIndicesPastThePaletteReadOpaqueBlack) {
     const Bytes px = {0, 1, 2, 255};
     const Bytes png = encode(px, 2, 2, 1, {{1}, 1, paletteChunks(2, 1)});
-    Bytes out;
+    PixelBuffer out;
     int w = 0, h = 0;
     ASSERT_TRUE(image::readSimplePng(png.data(), png.size(), stbInflate, out, w, h));
     EXPECT_EQ(out, (Bytes{0, 255, 0, 0, 5, 254, 37, 255, 0, 0, 0, 255, 0, 0, 0, 255}));
@@ -223,7 +223,7 @@ TEST(PngReader, PaletteImagesWithoutAProperPaletteAreLeftAlone) {
     };
     for (const auto& [what, png] : cases) {
         SCOPED_TRACE(what);
-        Bytes out;
+        PixelBuffer out;
         int w = 0, h = 0;
         EXPECT_FALSE(image::readSimplePng(png.data(), png.size(), stbInflate, out, w, h));
     }
@@ -236,7 +236,7 @@ TEST(PngReader, OtherKindsGoToTheGeneralDecoder) {
     unsigned char* mem = stbi_write_png_to_mem(grey.data(), 2, 2, 2, 1, &len);
     Bytes greyPng(mem, mem + len);
     STBIW_FREE(mem);
-    Bytes out;
+    PixelBuffer out;
     int w = 0, h = 0;
     std::string error;
     EXPECT_FALSE(image::readSimplePng(greyPng.data(), greyPng.size(), stbInflate, out, w, h));
@@ -288,7 +288,7 @@ TEST(PngReader, DamageIsRefusedAndReported) {
     };
     for (const auto& [what, png] : damaged) {
         SCOPED_TRACE(what);
-        Bytes out;
+        PixelBuffer out;
         int w = 0, h = 0;
         EXPECT_FALSE(image::readSimplePng(png.data(), png.size(), stbInflate, out, w, h));
         std::string error;
@@ -373,6 +373,59 @@ TEST(TextureCachePrefetch, DecodedAheadMatchesAndFaultsAreReportedOnUse) {
     fs::remove_all(root);
 }
 
+// The sheets the first screen does not draw cost start-up nothing: sized from their headers,
+// read and decoded only at their first draw or once the worker is let go after the first
+// frame (a file changed before then is read as it is then).
+TEST(TextureCachePrefetchLater, NothingIsReadBeforeTheFirstDrawOrTheWorker) {
+    const fs::path root = fs::temp_directory_path() / "tw_prefetch_later_test";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const Bytes px = testPixels(6, 3, 4);
+    Bytes changed = px;
+    for (uint8_t& b : changed)
+        b = uint8_t(255 - b);
+    const auto write = [&root](const char* name, const Bytes& pixels, size_t cut = 0) {
+        Bytes png = encode(pixels, 6, 3, 4, Encoding({1}));
+        if (cut) png.resize(cut);
+        std::ofstream(root / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    };
+    for (const char* name : {"drawn.png", "later.png"})
+        write(name, px);
+    write("cut.png", px, 40); // a whole header, the data cut short
+
+    FileUtils* files = FileUtils::getInstance();
+    const std::string savedRoot = files->getDefaultResourceRootPath();
+    files->setDefaultResourceRootPath(root.string());
+    TextureCache* cache = TextureCache::getInstance();
+    test::LogCapture log;
+    cache->prefetchLater({"drawn.png", "later.png", "cut.png"});
+    std::vector<Texture2D*> sheets;
+    for (const char* name : {"drawn.png", "later.png", "cut.png"})
+        sheets.push_back(cache->addImage(name));
+    for (Texture2D* t : sheets) {
+        ASSERT_FALSE(t->isPlaceholder());
+        EXPECT_TRUE(t->isComing());
+        EXPECT_FALSE(t->hasPixelsInMemory());
+        EXPECT_EQ(t->getPixelsWide(), 6);
+    }
+    write("drawn.png", changed);
+    write("later.png", changed);
+    EXPECT_EQ(sheets[0]->getPixels(), changed); // read at its first draw
+    cache->decodeLaterInBackground();
+    EXPECT_EQ(sheets[1]->getPixels(), changed);          // by the worker, or here if that is sooner
+    EXPECT_EQ(sheets[2]->getPixels().size(), px.size()); // the checker at the header's size
+    EXPECT_TRUE(log.lines.size() == 1u &&
+                log.lines[0].find("cannot decode image") != std::string::npos)
+        << (log.lines.empty() ? "no line" : log.lines[0]);
+    cache->decodeLaterInBackground(); // nothing left: no second worker, nothing said
+
+    for (const char* name : {"drawn.png", "later.png", "cut.png"})
+        cache->removeTextureForKey((root / name).string());
+    files->setDefaultResourceRootPath(savedRoot);
+    fs::remove_all(root);
+}
+
 // The header alone sizes a texture whose file is still decoding.
 TEST(PngSize, ReadsTheHeaderAndRefusesAnythingElse) {
     const Bytes png = encode(testPixels(6, 3, 4), 6, 3, 4, Encoding({0}));
@@ -429,12 +482,12 @@ TEST(TextureComing, PixelsArriveFromTheWorkerOrTheCheckerShows) {
         if (c.damaged) {
             decoded->error = "bad chunk";
         } else {
-            decoded->rgba = px;
+            decoded->rgba.assign(px.begin(), px.end());
             decoded->width = 6, decoded->height = 4;
         }
         worker.set_value(decoded);
         test::LogCapture log;
-        const Bytes got = t->getPixels();
+        const PixelBuffer got = t->getPixels();
         if (!c.damaged) {
             EXPECT_EQ(got, px);
             EXPECT_TRUE(log.lines.empty());
@@ -567,7 +620,7 @@ TEST(ImageHalve, AveragesBlocksWeightingColourByAlpha) {
     struct Case {
         const char* what;
         Bytes in; // 2 x 2
-        Bytes out;
+        PixelBuffer out;
     };
     const Case cases[] = {
         {"one colour", Bytes(16, 100), {100, 100, 100, 100}},
@@ -582,11 +635,11 @@ TEST(ImageHalve, AveragesBlocksWeightingColourByAlpha) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes out;
+        PixelBuffer out;
         ASSERT_TRUE(image::halve(c.in.data(), 2, 2, out));
         EXPECT_EQ(out, c.out);
     }
-    Bytes out;
+    PixelBuffer out;
     EXPECT_FALSE(image::halve(Bytes(12 * 2, 0).data(), 3, 2, out)); // odd width
     EXPECT_FALSE(image::halve(Bytes(4, 0).data(), 1, 1, out));
 }
@@ -607,7 +660,7 @@ TEST(ImageHalve, ShortWaysForOpaqueAndClearBlocksGiveTheGeneralResult) {
     for (int y = 0; y < h; y += 8) // whole opaque and clear stripes, as in a sheet
         for (int x = 0; x < w * 4; x += 4)
             in[size_t(y) * w * 4 + x + 3] = in[size_t(y + 1) * w * 4 + x + 3] = y % 16 ? 255 : 0;
-    Bytes out;
+    PixelBuffer out;
     ASSERT_TRUE(image::halve(in.data(), w, h, out));
     for (int y = 0; y < h / 2; ++y)
         for (int x = 0; x < w / 2; ++x) {

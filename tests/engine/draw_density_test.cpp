@@ -83,7 +83,7 @@ TEST_F(Density, SheetsGoUpAtHalfSizeWhereAUnitIsOnePixel) {
 
     // The 1x frame against the 2x frame averaged down: the same picture.
     ASSERT_EQ(small.w * 2, large.w);
-    std::vector<uint8_t> reduced;
+    PixelBuffer reduced;
     ASSERT_TRUE(image::halve(large.frame.data(), large.w, large.h, reduced));
     int worst = 0;
     for (size_t i = 0; i < reduced.size(); ++i)
@@ -114,9 +114,9 @@ TEST_F(Density, HalvesMadeAheadAreWhatTheFirstFrameUploads) {
         if (pixelsPerUnit == 2) {
             EXPECT_EQ(sheet->preparedHalfSize(), nullptr) << "a dense window takes it whole";
         } else {
-            const std::vector<uint8_t>* half = sheet->preparedHalfSize();
+            const PixelBuffer* half = sheet->preparedHalfSize();
             ASSERT_NE(half, nullptr);
-            std::vector<uint8_t> expected;
+            PixelBuffer expected;
             ASSERT_TRUE(image::halve(px.data(), 64, 32, expected));
             EXPECT_EQ(*half, expected);
 

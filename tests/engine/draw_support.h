@@ -52,7 +52,10 @@ inline bool readPng(const std::string& path, std::vector<uint8_t>& rgba, int& w,
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     std::string error;
-    return tw::image::decode(bytes.data(), bytes.size(), rgba, w, h, error);
+    tw::PixelBuffer px;
+    if (!tw::image::decode(bytes.data(), bytes.size(), px, w, h, error)) return false;
+    rgba.assign(px.begin(), px.end());
+    return true;
 }
 
 // Compares a frame with tests/engine/data/draw/ref/<name>.png: a pixel differs when a channel

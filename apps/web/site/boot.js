@@ -76,6 +76,8 @@
   }
 
   var data = null;
+  var FONT = "@TW_PAGE_FONT@";
+  var fontBytes = null;
 
   // Game files the first screen does not draw (the build lists them with their sizes, in the
   // order the other screens need them), fetched once the program runs on the first package
@@ -166,6 +168,12 @@
     twArriving: function (path) { return arriving[path.replace(/\/+/g, "/")] === true; },
     twAwaiting: awaiting,
     onRuntimeInitialized: function () {
+      if (fontBytes) {
+        var at = FONT.lastIndexOf("/");
+        if (at > 0) Module.FS_createPath("/", FONT.slice(0, at), true, true);
+        Module.FS_createDataFile("/" + FONT.slice(0, at), FONT.slice(at + 1), new Uint8Array(fontBytes), true, true, true);
+        fontBytes = null;
+      }
       LATE.forEach(function (entry) {
         var f = entry[0];
         var at = f.lastIndexOf("/");
@@ -218,8 +226,17 @@
   var program = fetchOk("tilewend.wasm").then(compile);
   program.catch(function (e) { loadFailed(e.message); });
   var firstPackage = fetchOk("tilewend.data").then(function (r) { return readAll(r); });
-  firstPackage.then(function (bytes) {
-    data = bytes;
+  // The title font is the page's and the game's: one fetch for both.
+  var font = FONT ? fetchOk(FONT).then(function (r) { return r.arrayBuffer(); }) : Promise.resolve(null);
+  font.then(function (bytes) {
+    if (!bytes || typeof FontFace !== "function" || !document.fonts) return;
+    var face = new FontFace("League Spartan", bytes.slice(0), {weight: "700"});
+    document.fonts.add(face);
+    face.load().catch(function () {}); // the page keeps its fallback font
+  }, function () {});
+  Promise.all([firstPackage, font]).then(function (got) {
+    data = got[0];
+    fontBytes = got[1];
     var script = document.createElement("script");
     script.src = "tilewend.js";
     script.onerror = function () { loadFailed("tilewend.js cannot be fetched"); };

@@ -2,6 +2,7 @@
 
 #include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Application.h"
@@ -338,7 +339,11 @@ int runDesktop(Application& app, const DesktopOptions& options) {
         // The mixer library loads once the first frame is presented: loading it holds the
         // dynamic loader's lock for tens of milliseconds, and software GL's shader compiler
         // looks symbols up through that lock while it draws the first frame.
-        if (director->getTotalFrames() == 1) startLoadingMixer();
+        // The pictures the first screen does not draw are decoded then too, on a worker.
+        if (director->getTotalFrames() == 1) {
+            startLoadingMixer();
+            TextureCache::getInstance()->decodeLaterInBackground();
+        }
         if (options.maxFrames && ++frames >= options.maxFrames) break;
         if (events.inBackground()) {
             // No frames and no timers there; its time does not count when the game is back.

@@ -174,10 +174,10 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture) {
         }
         SDL_SetTextureScaleMode(sdlTex, SDL_ScaleModeLinear);
     }
-    const std::vector<uint8_t>& pixels = texture->getPixels();
+    const PixelBuffer& pixels = texture->getPixels();
     const size_t full = size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4;
-    const std::vector<uint8_t>* prepared = half ? texture->preparedHalfSize() : nullptr;
-    std::vector<uint8_t> halved;
+    const PixelBuffer* prepared = half ? texture->preparedHalfSize() : nullptr;
+    PixelBuffer halved;
     if (pixels.size() < full || (half && !prepared &&
                                  !image::halve(pixels.data(), texture->getPixelsWide(),
                                                texture->getPixelsHigh(), halved))) {
