@@ -14,13 +14,10 @@ namespace tw {
 // zeroed) when a vector grows without a value. Decoders write every byte of the pixels they
 // make, and zeroing tens of megabytes first would be start-up's largest cost after inflating.
 template <class T> struct UninitialisedAllocator : std::allocator<T> {
-    template <class U> struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
+    template <class U> struct rebind { using other = UninitialisedAllocator<U>; };
     UninitialisedAllocator() = default;
     template <class U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    template <class U> void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
         ::new (static_cast<void*>(p)) U;
     }
     template <class U, class... Args> void construct(U* p, Args&&... args) {
