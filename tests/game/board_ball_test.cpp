@@ -4,6 +4,7 @@
 #include "game/screens/OverLayer.h"
 
 #include <cmath>
+#include <map>
 
 using namespace tw;
 using namespace tw::core;
@@ -180,6 +181,50 @@ TEST_F(BallRun, StraightRouteStepsAndCompletion) {
     EXPECT_EQ(effectCount("ball_end.mp3"), 1);
     EXPECT_NEAR(float(spy.calls[0].frame - goalFrame) * kFrame, 0.5f, half);
     EXPECT_EQ(spy.calls[0].stars, 1);
+}
+
+// A snake down the first column, up the second, down the third and into the fourth: the goal
+// slides down from the top right corner and joins fifteen tiles. The ball rolls the walk's
+// steps: the way in and out of every bend and straight, in travel order.
+TEST_F(BallRun, ALongSnakeIsRolledStepByStep) {
+    TileMatrix* board =
+        makeBoard({"S1* C0* C1* G1", "T1* T1* T1* ..", "T1* T1* T1* T1*", "C3* C2* C3* C2*"});
+    ASSERT_NE(board, nullptr);
+    startFrame = frameCount();
+    slide(board, 3, 0, DirDown);
+    ASSERT_TRUE(board->isTrackComplete());
+    EXPECT_EQ(routeCells(board),
+              (std::vector<int>{0, 1, 2, 3, 7, 6, 5, 4, 8, 9, 10, 11, 15, 14, 13}));
+    ASSERT_EQ(board->getBallWalk().size(), 15u);
+    run(board, 300);
+    ASSERT_EQ(spy.calls.size(), 1u);
+    // Every sample lies on the track of the tile it is over, as the walk found it: on the
+    // centre line of a straight piece or the start and goal, on the quarter circle about the
+    // corner a bend's way in and way out share.
+    std::map<int, WalkStep> byCell;
+    for (const WalkStep& w : board->getBallWalk())
+        byCell[w.cell] = w;
+    auto side = [](TilePath p) { return Vec2(float(columnStep(p)), -float(rowStep(p))); };
+    for (const Sample& smp : samples) {
+        const int i = int(smp.ball.x / 132), j = int(-smp.ball.y / 132);
+        ASSERT_TRUE(byCell.count(cellNumber(i, j))) << smp.ball.x << "," << smp.ball.y;
+        const WalkStep& w = byCell[cellNumber(i, j)];
+        const Vec2 centre = board->getPosByIndex(i, j);
+        const Vec2 in = side(w.entry), out = side(w.exit);
+        if (in.x * out.x + in.y * out.y != 0) { // straight through, or the start and goal
+            const Vec2 off = smp.ball - centre;
+            EXPECT_NEAR(off.x * out.y - off.y * out.x, 0.0f, 0.01f) << w.cell;
+        } else {
+            const Vec2 pivot = centre + (in + out) * 66;
+            EXPECT_NEAR(smp.ball.distance(pivot), 66.0f, 0.6f) << w.cell;
+        }
+    }
+    EXPECT_EQ(samples.back().ball, board->getPosByIndex(3, 1));
+    // 0.1 s off the start, 0.2 s over each of the 13 pieces, 0.1 s into the goal.
+    const int goalFrame = loggedAt("On Ball To Goal!!!");
+    ASSERT_GE(goalFrame, 0);
+    EXPECT_NEAR(float(goalFrame - startFrame) * kFrame, 2.8f, 1.5f * kFrame);
+    EXPECT_NEAR(float(spy.calls[0].frame - goalFrame) * kFrame, 0.5f, 0.5f * kFrame);
 }
 
 TEST_F(BallRun, FinishedBoardTakesNoMoreInput) {
