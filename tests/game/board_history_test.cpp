@@ -3,6 +3,10 @@
 
 #include "engine/ui/Button.h"
 
+#include "game/core/Slide.h"
+
+#include <random>
+
 using namespace tw;
 using enum tw::core::EnumDirection;
 using boardtest::Rows;
@@ -112,6 +116,64 @@ TEST_F(History, RestoringAJoinedTrackNeverStartsTheBall) {
     EXPECT_FALSE(logged("On Ball To Goal!!!"));
     EXPECT_EQ(game->getStarNum(), 0);
     EXPECT_EQ(game->getMoveNum(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Many slides, undos and redos in a random order: after each, the sprites show the history's
+// arrangement and every move record names the tile, the cells and the slide the history holds.
+TEST_F(History, SpritesAndRecordsFollowTheHistoryThroughAnyOrder) {
+    using namespace tw::core;
+    // Start and goal far apart and facing away, so no arrangement joins the track.
+    TileMatrix* board = makeBoard({"S2* T0 .. B0", "C1 .. T1 ..", ".. B1 .. C3", "B0 .. T0 G0*"});
+    ASSERT_NE(board, nullptr);
+    std::mt19937 rng(7);
+    int slides = 0;
+    for (int k = 0; k < 400; ++k) {
+        const int what = int(rng() % 4);
+        if (what == 0) {
+            board->UndoMove();
+        } else if (what == 1) {
+            board->RedoMove();
+        } else {
+            std::vector<Slide> legal;
+            for (int cell = 0; cell < kCellCount; ++cell)
+                for (EnumDirection d : kDirections)
+                    if (canSlide(board->getBoard(), cell, d)) legal.push_back({cell, d});
+            ASSERT_FALSE(legal.empty());
+            const Slide s = legal[rng() % legal.size()];
+            ASSERT_TRUE(board->slideTile(cellColumn(s.cell), cellRow(s.cell), s.dir)) << k;
+            ++slides;
+        }
+        ASSERT_FALSE(board->isTrackComplete());
+        const tw::core::History& h = board->getHistory();
+        ASSERT_EQ(int(board->getMoves().size()), h.moveCount()) << k;
+        ASSERT_EQ(board->getMoveCursor(), h.lastApplied()) << k;
+        for (int cell = 0; cell < kCellCount; ++cell) {
+            const TileSprite* t = board->getTile(cellColumn(cell), cellRow(cell));
+            const Cell& c = board->getBoard().cells[size_t(cell)];
+            ASSERT_EQ(t != nullptr, c.kind != TileNone) << k << " cell " << cell;
+            if (t) {
+                ASSERT_EQ(t->getCell(), c) << k;
+                ASSERT_EQ(cellNumber(t->getIndexI(), t->getIndexJ()), cell) << k;
+                ASSERT_EQ(t->getPosition(), board->getPosByIndex(cellColumn(cell), cellRow(cell)));
+            }
+        }
+        for (int m = 0; m < h.moveCount(); ++m) {
+            const AMove* move = board->getMoves().at(size_t(m));
+            const Slide& s = h.slideAt(m);
+            ASSERT_EQ(move->from, Vec2(float(cellColumn(s.cell)), float(cellRow(s.cell)))) << k;
+            ASSERT_EQ(move->to, Vec2(float(cellColumn(s.target())), float(cellRow(s.target()))));
+            // The record's tile stands where the move leaves it while the move is applied.
+            if (m == h.lastApplied()) {
+                ASSERT_EQ(move->tile, board->getTile(cellColumn(s.target()), cellRow(s.target())));
+            }
+        }
+    }
+    EXPECT_GT(slides, 50);
+    EXPECT_EQ(game->getMoveNum(), slides);
 }
 
 } // namespace

@@ -25,10 +25,9 @@ class Recorder : public BoardListener {
 // What the sprites show, as the rules would see it.
 tw::core::Board shown(const TileMatrix* board) {
     tw::core::Board b;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            if (const TileSprite* t = board->getTile(i, j))
-                b.at(i, j) = {t->getTileT(), t->getTileA(), t->isTileFix()};
+    for (int cell = 0; cell < kCellCount; ++cell)
+        if (const TileSprite* t = board->getTile(cellColumn(cell), cellRow(cell)))
+            b.cells[size_t(cell)] = t->getCell();
     return b;
 }
 
