@@ -4,7 +4,9 @@
 #include "Tier.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace lv {
 
@@ -101,6 +103,177 @@ double greedyMedian(const Component& comp, const StateGraph& g, const TrackRules
     return runs.size() % 2 ? runs[m] : 0.5 * (runs[m - 1] + runs[m]);
 }
 
+namespace {
+
+// Where a chain ends: the tiles it passed and the cell it wanted to enter next (possibly off
+// the grid).
+struct ChainEnd {
+    int tiles = 0;
+    int wantI = 0, wantJ = 0;
+};
+
+ChainEnd walkToEnd(uint64_t board, int cell, int dir) {
+    static constexpr int kDi[4] = {0, 0, -1, 1}, kDj[4] = {-1, 1, 0, 0};
+    ChainEnd e;
+    uint16_t passed = 0;
+    for (int steps = 0; steps < 16; ++steps) {
+        e.wantI = cell / 4 + kDi[dir];
+        e.wantJ = cell % 4 + kDj[dir];
+        const int next = kNeighbourTable[cell][dir];
+        if (next < 0 || (passed & (1u << next))) break;
+        const uint8_t r = kWalkTable[nibble(board, next)][dir];
+        if (r == kWalkGoal || r == kWalkFail) break;
+        passed = static_cast<uint16_t>(passed | 1u << next);
+        ++e.tiles;
+        dir = r;
+        cell = next;
+    }
+    return e;
+}
+
+constexpr int kEndDirs[4] = {PathRight, PathDown, PathLeft, PathUp};
+constexpr int16_t kJoined = 1000;
+constexpr int16_t kUnknown = INT16_MIN;
+
+uint64_t runSeed(const GreedyOptions& opt, int run, uint64_t salt) {
+    return mixSeed(opt.seed, static_cast<uint64_t>(run), salt);
+}
+
+double medianOf(std::vector<uint32_t>& runs) {
+    std::sort(runs.begin(), runs.end());
+    const size_t m = runs.size() / 2;
+    return runs.size() % 2 ? runs[m] : 0.5 * (runs[m - 1] + runs[m]);
+}
+
+// Best progress within d slides of each board (a joined track counts kJoined, less one per
+// slide to reach it), computed on demand and shared by every run of one planner.
+class Lookahead {
+  public:
+    Lookahead(const Component& comp, const StateGraph& g, const TrackRules& rules, int depth)
+        : comp_(comp), g_(g), rules_(rules), memo_(depth) {
+        for (auto& m : memo_)
+            m.assign(comp.boards.size(), kUnknown);
+    }
+    int16_t value(uint32_t k, int d) {
+        int16_t& v = memo_[d][k];
+        if (v != kUnknown) return v;
+        if (g_.complete[k]) return v = kJoined;
+        if (d == 0) return v = static_cast<int16_t>(progressScore(comp_.boards[k], rules_));
+        int16_t best = value(k, 0);
+        for (uint32_t e = g_.offset[k]; e < g_.offset[k + 1]; ++e)
+            best = std::max<int16_t>(best, static_cast<int16_t>(value(g_.edges[e], d - 1) - 1));
+        return v = best;
+    }
+
+  private:
+    const Component& comp_;
+    const StateGraph& g_;
+    const TrackRules& rules_;
+    std::vector<std::vector<int16_t>> memo_;
+};
+
+} // namespace
+
+int progressScore(uint64_t board, const TrackRules& rules) {
+    int start = rules.startCell, goal = -1;
+    for (int c = 0; c < 16; ++c) {
+        const int n = nibble(board, c);
+        if (start < 0 && isStartClass(n)) start = c;
+        if (isGoalClass(n)) goal = c;
+    }
+    if (start < 0 || goal < 0) return 0;
+    const ChainEnd a = walkToEnd(board, start, kEndDirs[(nibble(board, start) - ClassStart0) & 3]);
+    const ChainEnd b = walkToEnd(board, goal, kEndDirs[(nibble(board, goal) - ClassGoal0) & 3]);
+    // Both chains reaching for the same cell are one fitting piece from joined.
+    const int gap = std::abs(a.wantI - b.wantI) + std::abs(a.wantJ - b.wantJ);
+    return 4 * (a.tiles + b.tiles) - gap;
+}
+
+double plannerMedian(const Component& comp, const StateGraph& g, const TrackRules& rules,
+                     uint32_t from, int depth, const GreedyOptions& opt) {
+    depth = std::clamp(depth, 1, 3);
+    Lookahead look(comp, g, rules, depth);
+    std::vector<uint32_t> seenIn(comp.boards.size(), 0), runs;
+    for (int r = 1; r <= std::max(1, opt.runs); ++r) {
+        Rng rng(runSeed(opt, r, 0x706c616e00ull + static_cast<uint64_t>(depth)));
+        const uint32_t run = static_cast<uint32_t>(r);
+        uint32_t cur = from, slides = 0;
+        seenIn[cur] = run;
+        while (!g.complete[cur] && slides < opt.maxSlides) {
+            const uint32_t lo = g.offset[cur], hi = g.offset[cur + 1];
+            if (lo == hi) {
+                slides = opt.maxSlides;
+                break;
+            }
+            uint32_t pick = ~0u, ties = 0;
+            int best = INT32_MIN;
+            for (uint32_t e = lo; e < hi; ++e) {
+                const uint32_t nb = g.edges[e];
+                if (seenIn[nb] == run && !g.complete[nb]) continue;
+                const int v = look.value(nb, depth - 1);
+                if (v > best) best = v, ties = 0;
+                if (v == best && rng.below(++ties) == 0) pick = nb;
+            }
+            cur = pick != ~0u ? pick : g.edges[lo + rng.below(hi - lo)];
+            seenIn[cur] = run;
+            ++slides;
+        }
+        runs.push_back(slides);
+    }
+    return medianOf(runs);
+}
+
+double explorerMedian(const StateGraph& g, uint32_t from, const GreedyOptions& opt) {
+    std::vector<uint32_t> runs;
+    for (int r = 1; r <= std::max(1, opt.runs); ++r) {
+        Rng rng(runSeed(opt, r, 0x6578706c6f7265ull));
+        uint32_t cur = from, prev = ~0u, slides = 0;
+        while (!g.complete[cur] && slides < opt.maxSlides) {
+            const uint32_t lo = g.offset[cur], hi = g.offset[cur + 1];
+            if (lo == hi) {
+                slides = opt.maxSlides;
+                break;
+            }
+            uint32_t next = ~0u, choices = 0;
+            for (uint32_t e = lo; e < hi && next == ~0u; ++e)
+                if (g.complete[g.edges[e]]) next = g.edges[e];
+            for (uint32_t e = lo; e < hi && next == ~0u; ++e)
+                choices += g.edges[e] != prev;
+            if (next == ~0u && choices == 0) next = prev;
+            if (next == ~0u) {
+                uint32_t n = rng.below(choices);
+                for (uint32_t e = lo; e < hi; ++e)
+                    if (g.edges[e] != prev && n-- == 0) {
+                        next = g.edges[e];
+                        break;
+                    }
+            }
+            prev = cur;
+            cur = next;
+            ++slides;
+        }
+        runs.push_back(slides);
+    }
+    return medianOf(runs);
+}
+
+const char* playerName(int kind) {
+    static constexpr const char* kNames[kPlayerKinds] = {"greedy", "plan1", "plan2", "plan3",
+                                                         "explorer"};
+    return kind >= 0 && kind < kPlayerKinds ? kNames[kind] : "?";
+}
+
+std::array<double, kPlayerKinds> playerEfforts(const Component& comp, const StateGraph& g,
+                                               const TrackRules& rules, uint32_t from,
+                                               const GreedyOptions& opt) {
+    std::array<double, kPlayerKinds> e{};
+    e[PlayerGreedy] = greedyMedian(comp, g, rules, from, opt);
+    for (int d = 1; d <= 3; ++d)
+        e[PlayerPlan1 + d - 1] = plannerMedian(comp, g, rules, from, d, opt);
+    e[PlayerExplorer] = explorerMedian(g, from, opt);
+    return e;
+}
+
 double randomExpected(const StateGraph& g, uint32_t from) {
     const size_t n = g.complete.size();
     if (g.complete[from]) return 0;
@@ -171,7 +344,8 @@ PlayerFigures playerFigures(const Component& comp, const TrackRules& rules, uint
     GreedyOptions opt;
     opt.runs = greedyRuns;
     opt.seed = seed;
-    f.greedy = greedyMedian(comp, g, rules, 0, opt);
+    f.effort = playerEfforts(comp, g, rules, 0, opt);
+    f.greedy = f.effort[PlayerGreedy];
     f.random = randomExpected(g, 0);
     f.chance = randomOptimalChance(comp, g, 0);
     f.legalFirst = static_cast<int>(g.offset[1] - g.offset[0]);

@@ -6,6 +6,7 @@
 
 #include "Solver.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -51,12 +52,38 @@ double randomExpected(const StateGraph& g, uint32_t from);
 // goes downhill in the grading.
 double randomOptimalChance(const Component& comp, const StateGraph& g, uint32_t from);
 
+// A planner looks `depth` slides ahead (1, 2 or 3) and heads for the neighbouring board it has
+// not seen yet whose best board within depth - 1 further slides shows the most progress:
+// track chained to start and goal, less the gap between the two chains' open ends. A joined
+// track within reach beats any progress, a nearer one a farther one. Median slides of its runs.
+double plannerMedian(const Component& comp, const StateGraph& g, const TrackRules& rules,
+                     uint32_t from, int depth, const GreedyOptions& opt);
+
+// An explorer wanders: it takes a slide that joins the track when it sees one, otherwise any
+// slide but the one undoing its last (that one only when nothing else can move). It remembers
+// nothing else. Median slides of its runs.
+double explorerMedian(const StateGraph& g, uint32_t from, const GreedyOptions& opt);
+
+// The progress a planner sees on a board (higher is nearer a joined track).
+int progressScore(uint64_t board, const TrackRules& rules);
+
+// The simulated players every level is graded by, in the order of PlayerFigures::effort.
+enum PlayerKind : int { PlayerGreedy, PlayerPlan1, PlayerPlan2, PlayerPlan3, PlayerExplorer };
+constexpr int kPlayerKinds = 5;
+const char* playerName(int kind);
+
+// Efforts of every player kind from board `from` (runs per player in opt.runs).
+std::array<double, kPlayerKinds> playerEfforts(const Component& comp, const StateGraph& g,
+                                               const TrackRules& rules, uint32_t from,
+                                               const GreedyOptions& opt);
+
 // Every figure of the player model for one starting board.
 struct PlayerFigures {
-    double greedy = 0;   // median slides of the greedy player
-    double random = 0;   // expected slides of the random player
-    double chance = 0;   // chance that random slides solve it optimally
-    int legalFirst = 0;  // legal slides from the start
+    std::array<double, kPlayerKinds> effort{}; // median slides of each player kind
+    double greedy = 0;                         // median slides of the greedy player
+    double random = 0;                         // expected slides of the random player
+    double chance = 0;                         // chance that random slides solve it optimally
+    int legalFirst = 0;                        // legal slides from the start
     int tier = 0;        // fewest track-breaking slides of any shortest solution
     uint32_t states = 0; // boards reachable from the start
 };

@@ -1,11 +1,13 @@
 #include "Stats.h"
 
 #include "Solver.h"
+#include "Variety.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace lv {
 
@@ -47,7 +49,33 @@ bool levelFigures(const Level& lv, LevelFigures& f) {
     f.searched = comp.boards.size();
     f.player = playerFigures(comp, rules, start);
     f.fullStars = fullStarShare(f.track, f.track + f.decoys);
+    if (!starFairness(lv, comp, buildGraph(comp, rules), rules, 0, f.stars)) return false;
+    f.routePieces = routePieces(lv);
+    for (const Cell& c : lv.cells)
+        f.fixedTrack += c.isFix && (c.t == TileStraight || c.t == TileCurve);
+    LevelKeys keys;
+    if (!levelKeys(lv, keys)) return false;
+    f.cellsKey = keys.cells;
+    f.solutionKey = keys.solution;
     return true;
+}
+
+std::vector<int> bandOutliers(const std::vector<double>& ys, const std::vector<bool>& mayRise) {
+    std::vector<int> out;
+    const int n = static_cast<int>(ys.size());
+    for (int k = 0; k < n; ++k) {
+        std::vector<double> around;
+        for (int j = std::max(0, k - 4); j <= std::min(n - 1, k + 4); ++j)
+            if (j != k) around.push_back(ys[j]);
+        if (around.empty()) continue;
+        std::sort(around.begin(), around.end());
+        const size_t m = around.size() / 2;
+        const double med = around.size() % 2 ? around[m] : 0.5 * (around[m - 1] + around[m]);
+        const bool low = ys[k]<med / 3, high = ys[k]> med * 3;
+        if (low || (high && !(k < static_cast<int>(mayRise.size()) && mayRise[k])))
+            out.push_back(k);
+    }
+    return out;
 }
 
 double fullStarShare(int onTrack, int pieces) {
@@ -83,6 +111,17 @@ double median(std::vector<double> v) {
 
 } // namespace
 
+namespace {
+
+double effortOf(const LevelFigures& f, int kind) {
+    return kind < kPlayerKinds ? f.player.effort[kind] : f.player.random;
+}
+
+// The figures a designer reads per world: every player's curve, the stars, the variety.
+std::string designSummary(const std::vector<LevelFigures>& figs);
+
+} // namespace
+
 double rankCorrelationWithPosition(const std::vector<double>& ys) {
     if (ys.size() < 2) return 0;
     const std::vector<double> ry = ranks(ys);
@@ -94,6 +133,124 @@ double rankCorrelationWithPosition(const std::vector<double>& ys) {
     }
     return syy == 0 ? 0 : sxy / std::sqrt(sxx * syy);
 }
+
+namespace {
+
+struct WorldSpan {
+    int first, end;
+};
+
+std::vector<WorldSpan> worldSpans(size_t n) {
+    std::vector<WorldSpan> out;
+    int first = 0;
+    for (int w = 0; w < kWorldCount && first < static_cast<int>(n); ++w) {
+        const int end = std::min<int>(first + kWorldSizes[w], static_cast<int>(n));
+        out.push_back({first, end});
+        first = end;
+    }
+    return out;
+}
+
+std::string designSummary(const std::vector<LevelFigures>& figs) {
+    std::string out = "\nPlayers (median slides, rank correlation with place, levels outside "
+                      "1/3..3x of the median of 4 neighbours each side):\n";
+    char line[640];
+    const auto spans = worldSpans(figs.size());
+    for (int kind = 0; kind <= kPlayerKinds; ++kind) {
+        const char* name = kind < kPlayerKinds ? playerName(kind) : "random";
+        std::string medians;
+        double prev = -1;
+        bool rising = true;
+        for (size_t w = 0; w < spans.size(); ++w) {
+            std::vector<double> ys;
+            std::vector<bool> mayRise;
+            for (int k = spans[w].first; k < spans[w].end; ++k) {
+                ys.push_back(effortOf(figs[k], kind));
+                mayRise.push_back(k < 10 || k + 1 == spans[w].end);
+            }
+            const std::vector<int> outside = bandOutliers(ys, mayRise);
+            std::string list;
+            for (size_t j = 0; j < outside.size() && j < 12; ++j)
+                list += (j ? " " : "") + std::to_string(spans[w].first + outside[j] + 1);
+            if (outside.size() > 12) list += " ...";
+            const double med = median(ys);
+            rising = rising && med > prev;
+            prev = med;
+            medians += (w ? " / " : "") + std::to_string(static_cast<long long>(std::lround(med)));
+            std::snprintf(line, sizeof line,
+                          "world %zu %-8s median %7.0f  rank %5.2f  outside %2zu%s%s%s\n", w + 1,
+                          name, med, rankCorrelationWithPosition(ys), outside.size(),
+                          list.empty() ? "" : " (", list.c_str(), list.empty() ? "" : ")");
+            out += line;
+        }
+        std::snprintf(line, sizeof line, "%-8s world medians %s: %s\n", name, medians.c_str(),
+                      rising ? "rising" : "NOT rising");
+        out += line;
+    }
+    out += "\nStars (draws of 3 stars on straight and curve tiles that some solution collects "
+           "in full, tiles tracked as they slide), route, variety and ideas:\n";
+    std::map<std::string, int> cellUses;
+    std::map<std::string, int> solutionUses;
+    for (const LevelFigures& f : figs) {
+        ++cellUses[f.cellsKey];
+        ++solutionUses[f.solutionKey];
+    }
+    for (size_t w = 0; w < spans.size(); ++w) {
+        double sum = 0, worst = 2;
+        int worstAt = 0, every = 0, shortRoute = 0, decoy = 0, fixedTrack = 0, loose = 0,
+            either = 0, breaking = 0, repeats = 0, overUsed = 0;
+        int tiers[4] = {};
+        std::map<std::string, int> inWorld;
+        const int n = spans[w].end - spans[w].first;
+        for (int k = spans[w].first; k < spans[w].end; ++k) {
+            const LevelFigures& f = figs[k];
+            const double share = f.stars.share();
+            sum += share;
+            if (share < worst) worst = share, worstAt = k;
+            every += f.stars.winnable == f.stars.draws;
+            shortRoute += f.routePieces < 3;
+            decoy += f.decoys > 0;
+            fixedTrack += f.fixedTrack > 0;
+            either += f.decoys > 0 || f.fixedTrack > 0;
+            loose += !f.goalFixed;
+            breaking += f.player.tier >= 1;
+            ++tiers[std::clamp(f.player.tier, 0, 3)];
+            repeats += ++inWorld[f.cellsKey] > 1;
+            overUsed += cellUses[f.cellsKey] > 3;
+        }
+        auto pct = [&](int c) { return 100.0 * c / n; };
+        std::snprintf(line, sizeof line,
+                      "world %zu stars: mean %.1f%%, worst %.1f%% (level %d), every draw in %d of "
+                      "%d; stored routes under 3 pieces: %d\n",
+                      w + 1, 100 * sum / n, 100 * worst, worstAt + 1, every, n, shortRoute);
+        out += line;
+        std::snprintf(line, sizeof line,
+                      "world %zu ideas: decoy %.0f%%, fixed track %.0f%%, decoy or fixed track "
+                      "%.0f%%, movable goal %.0f%%, every shortest solution breaks track %.0f%%; "
+                      "tiers 0/1/2/3+ %.0f/%.0f/%.0f/%.0f%%\n",
+                      w + 1, pct(decoy), pct(fixedTrack), pct(either), pct(loose), pct(breaking),
+                      pct(tiers[0]), pct(tiers[1]), pct(tiers[2]), pct(tiers[3]));
+        out += line;
+        std::snprintf(line, sizeof line,
+                      "world %zu routes: %zu distinct cell sets, %d levels repeat one inside the "
+                      "world, %d levels use one that appears more than 3 times in the file\n",
+                      w + 1, inWorld.size(), repeats, overUsed);
+        out += line;
+    }
+    int sameSolution = 0, maxUses = 0;
+    for (const auto& [key, uses] : solutionUses)
+        sameSolution += uses > 1 ? uses : 0;
+    for (const auto& [key, uses] : cellUses)
+        maxUses = std::max(maxUses, uses);
+    std::snprintf(line, sizeof line,
+                  "file routes: %zu distinct cell sets of %zu levels, the most used %d times; "
+                  "levels sharing a solution up to symmetry: %d\n",
+                  cellUses.size(), figs.size(), maxUses, sameSolution);
+    out += line;
+    return out;
+}
+
+} // namespace
 
 std::string worldSummary(const std::vector<LevelFigures>& figs) {
     std::string out;
@@ -137,7 +294,7 @@ std::string worldSummary(const std::vector<LevelFigures>& figs) {
         out += line;
         first = end;
     }
-    return out;
+    return out + designSummary(figs);
 }
 
 std::string statsTable(const std::vector<LevelFigures>& figs) {
@@ -151,24 +308,33 @@ std::string statsTable(const std::vector<LevelFigures>& figs) {
         "that break chained track on any shortest solution. First: slides that begin a shortest "
         "solution. Moved: tiles the shipped solution slides. Component: boards reachable from "
         "the start. Decoys: straight or curve tiles that the solution's track does not use. "
-        "Stars: share of the board's star draws that the shipped solution collects in full.\n\n"
+        "Stars: share of the board's star draws that the shipped solution collects in full. "
+        "Plan 1/2/3: median slides of planners looking 1, 2 and 3 slides ahead for progress "
+        "(chained track, less the gap between the chains' ends). Explorer: median slides of a "
+        "player wandering at random without undoing its last slide. Winnable: share of the star "
+        "draws that some solution collects in full (tiles tracked). Route: track pieces on the "
+        "stored route.\n\n"
         "| level | world | # | optimum | greedy | random | chance | legal | tier | first | "
-        "moved | tiles | empty | fixed | track | decoys | goal | stars | component |\n"
+        "moved | tiles | empty | fixed | track | decoys | goal | stars | component | plan 1 | "
+        "plan 2 | plan 3 | explorer | winnable | route |\n"
         "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|:---|"
-        "---:|---:|\n";
-    char line[320];
+        "---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    char line[480];
     for (size_t k = 0; k < figs.size(); ++k) {
         int w, n;
         levelWorld(static_cast<int>(k), w, n);
         const LevelFigures& f = figs[k];
         const PlayerFigures& p = f.player;
-        std::snprintf(line, sizeof line,
-                      "| %zu | %d | %d | %d | %.0f | %.0f | %.1f%% | %d | %d | %d | %d | %d | %d "
-                      "| %d | %d | %d | %s | %.0f%% | %llu |\n",
-                      k + 1, w + 1, n, f.optimum, p.greedy, p.random, 100 * p.chance, p.legalFirst,
-                      p.tier, f.firstMoves, f.moved, f.tiles, f.empties, f.fixed, f.track, f.decoys,
-                      f.goalFixed ? "fixed" : "moves", 100 * f.fullStars,
-                      static_cast<unsigned long long>(f.searched));
+        std::snprintf(
+            line, sizeof line,
+            "| %zu | %d | %d | %d | %.0f | %.0f | %.1f%% | %d | %d | %d | %d | %d | %d "
+            "| %d | %d | %d | %s | %.0f%% | %llu | %.0f | %.0f | %.0f | %.0f | %.1f%% | %d |\n",
+            k + 1, w + 1, n, f.optimum, p.greedy, p.random, 100 * p.chance, p.legalFirst, p.tier,
+            f.firstMoves, f.moved, f.tiles, f.empties, f.fixed, f.track, f.decoys,
+            f.goalFixed ? "fixed" : "moves", 100 * f.fullStars,
+            static_cast<unsigned long long>(f.searched), p.effort[PlayerPlan1],
+            p.effort[PlayerPlan2], p.effort[PlayerPlan3], p.effort[PlayerExplorer],
+            100 * f.stars.share(), f.routePieces);
         out += line;
     }
     return out;

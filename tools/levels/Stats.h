@@ -4,6 +4,7 @@
 
 #include "Level.h"
 #include "PlayerModel.h"
+#include "Stars.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +20,17 @@ struct LevelFigures {
     uint64_t searched = 0; // boards in the level's component
     PlayerFigures player;
     double fullStars = 0; // share of star draws the stored solution collects in full
+    StarFairness stars;   // star draws some solution collects in full, tiles tracked
+    int routePieces = 0;  // track pieces of the stored route
+    int fixedTrack = 0;   // fixed straight or curve tiles
+    std::string cellsKey; // the solved route's cells as a set, up to the board's symmetries
+    std::string solutionKey;
 };
+
+// Places (0-based inside a world) of the levels whose value lies outside 1/3..3 times the
+// median of up to 4 neighbours on each side in the same world. Levels in `mayRise` (lessons,
+// the world's last level) only count when they fall below.
+std::vector<int> bandOutliers(const std::vector<double>& ys, const std::vector<bool>& mayRise);
 
 // Share of the board's three-star draws (three of the straight and curve tiles, uniformly)
 // that lie all on the stored solution's track.

@@ -55,6 +55,19 @@ bool levelKeys(const Level& lv, LevelKeys& out) {
             k += static_cast<char>(mapCellIndex(s.x * 4 + s.y, m));
         return k;
     });
+    // The same dance of slides played elsewhere on the board is the same solution.
+    out.steps = smallestImage([&](int m) {
+        std::string k;
+        for (const Move& mv : lv.moves)
+            k += static_cast<char>('0' + mapDir(mv.d, m));
+        return k;
+    });
+    out.cells = smallestImage([&](int m) {
+        uint16_t mask = 0;
+        for (const RouteStep& s : lv.path)
+            mask = static_cast<uint16_t>(mask | 1u << mapCellIndex(s.x * 4 + s.y, m));
+        return std::string{static_cast<char>(mask >> 8), static_cast<char>(mask & 0xFF)};
+    });
     return true;
 }
 

@@ -15,6 +15,8 @@ struct LevelKeys {
     std::string solved;   // board after the stored moves
     std::string solution; // the stored moves
     std::string shape;    // cells of the solved track, start to goal
+    std::string cells;    // the same cells as a set: entered from either end or elsewhere
+    std::string steps;    // the directions of the stored moves, wherever on the board
 };
 
 // False when the stored moves are not legal.

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws docs/levels/difficulty.png from the table `levels stats` writes: per world, the proven
-optimum and the effort (greedy player's median, random player's expectation) of every level.
+optimum and the effort (greedy player's median, random player's expectation) of every level;
+and docs/levels/players.png: every player's effort per world, one row per player.
 
     /usr/bin/python3 tools/levels/plot_levels.py [--table docs/levels/levels.md] [--out PNG]
+        [--players-out PNG]
 
 Needs Pillow (python3-pil, in the tools group of scripts/deps.sh).
 """
@@ -17,6 +19,83 @@ WORLDS = [90, 90, 90, 80]
 W, H = 1600, 900
 LEFT, TOP, GAP = 70, 60, 24
 PANEL_H = 340
+
+
+PLAYERS = [("greedy", "greedy"), ("plan 1", "plan 1"), ("plan 2", "plan 2"),
+           ("plan 3", "plan 3"), ("explorer", "explorer")]
+
+
+def read_players(path):
+    """Each player's effort per level, by the table's column names."""
+    out = {name: [] for name, _ in PLAYERS}
+    header = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if header is None and cells and cells[0] == "level":
+                header = cells
+                continue
+            if header is None or not cells or not cells[0].isdigit():
+                continue
+            rec = dict(zip(header, cells))
+            for name, col in PLAYERS:
+                out[name].append(float(rec[col]))
+    return out
+
+
+def band_outliers(ys, may_rise):
+    """Places outside 1/3..3x of the median of up to 4 neighbours each side."""
+    out = []
+    for k, y in enumerate(ys):
+        around = [ys[j] for j in range(max(0, k - 4), min(len(ys), k + 5)) if j != k]
+        m = median(around)
+        if y < m / 3 or (y > 3 * m and not may_rise[k]):
+            out.append(k)
+    return out
+
+
+def draw_players(table, path, font, big):
+    players = read_players(table)
+    rows = len(PLAYERS)
+    ph = 200
+    img = Image.new("RGB", (W, TOP + rows * (ph + 50)), "white")
+    d = ImageDraw.Draw(img)
+    d.text((LEFT, 12), "Effort of every player (median slides, log scale) per level, by world; "
+           "orange: the world's median", fill="black", font=big)
+    pw = (W - LEFT - 20 - GAP * 3) / 4
+    for r, (name, _) in enumerate(PLAYERS):
+        ys_all = players[name]
+        max_log = math.ceil(math.log10(max(max(ys_all), 10)))
+        top = TOP + r * (ph + 50)
+        bot = top + ph
+        first = 0
+        for w, size in enumerate(WORLDS):
+            x0 = LEFT + w * (pw + GAP)
+            ys = ys_all[first:first + size]
+            may_rise = [first + k < 10 or k == size - 1 for k in range(size)]
+
+            def X(k):
+                return x0 + pw * k / (size - 1)
+
+            def Y(v):
+                return bot - (bot - top) * math.log10(max(v, 1.0)) / max_log
+
+            d.rectangle([x0, top, x0 + pw, bot], outline="#999999")
+            for e in range(0, max_log + 1):
+                d.line([x0, Y(10 ** e), x0 + pw, Y(10 ** e)], fill="#e4e4e4")
+                if w == 0:
+                    d.text((x0 - 8, Y(10 ** e)), "1e%d" % e if e > 2 else str(10 ** e),
+                           fill="black", font=font, anchor="rm")
+            d.line([(X(k), Y(v)) for k, v in enumerate(ys)], fill="#2060c0", width=2)
+            out = band_outliers(ys, may_rise)
+            for k in out:
+                d.ellipse([X(k) - 4, Y(ys[k]) - 4, X(k) + 4, Y(ys[k]) + 4], outline="#d02020")
+            d.line([x0, Y(median(ys)), x0 + pw, Y(median(ys))], fill="#e07020", width=1)
+            d.text((x0 + 6, top - 20), "%s, world %d: median %.0f, rank %.2f, outside %d" %
+                   (name, w + 1, median(ys), spearman(ys), len(out)), fill="black", font=font)
+            first += size
+    img.save(path, optimize=True)
+    print("wrote %s" % path)
 
 
 def read_table(path):
@@ -68,6 +147,7 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--table", default=os.path.join(ROOT, "docs", "levels", "levels.md"))
     p.add_argument("--out", default=os.path.join(ROOT, "docs", "levels", "difficulty.png"))
+    p.add_argument("--players-out", default=os.path.join(ROOT, "docs", "levels", "players.png"))
     a = p.parse_args()
     rows = read_table(a.table)
     if len(rows) != sum(WORLDS):
@@ -129,6 +209,7 @@ def main():
         first += size
     img.save(a.out, optimize=True)
     print("wrote %s" % a.out)
+    draw_players(a.table, a.players_out, font, big)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,152 @@
+#include "HandBoards.h"
+#include "PlayerModel.h"
+#include "ShippedFile.h"
+#include "Solver.h"
+#include "Stars.h"
+#include "Stats.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace tw::core;
+
+struct Graded {
+    lv::TrackRules rules;
+    lv::Component comp;
+    lv::StateGraph graph;
+};
+
+Graded grade(const lv::Level& lv) {
+    Graded g;
+    g.rules = lv::levelRules(lv);
+    EXPECT_TRUE(lv::gradeComponent(lv::packBoard(lv), g.rules, 1u << 22, g.comp));
+    g.graph = lv::buildGraph(g.comp, g.rules);
+    return g;
+}
+
+// Start (0,0) opening right, a fixed curve at (3,0) turning down into the goal at (3,1). The
+// two horizontal straights A (1,1) and B (2,1) slide up into the gap; a third one, D at
+// (1,3), is walled in by fixed blanks and never moves.
+lv::Level twinStraights() {
+    lv::Level lv;
+    for (lv::Cell& c : lv.cells)
+        c = {TileBlank, 0, true};
+    lv.cells[0] = {TileStart, 0, true};
+    lv.cells[4] = {};
+    lv.cells[5] = {TileStraight, 0, false}; // A
+    lv.cells[7] = {TileStraight, 0, false}; // D, stuck
+    lv.cells[8] = {};
+    lv.cells[9] = {TileStraight, 0, false}; // B
+    lv.cells[12] = {TileCurve, 1, true};
+    lv.cells[13] = {TileGoal, 3, true};
+    return lv;
+}
+
+TEST(Stars, StarsRideWithTheirOwnTile) {
+    lv::StarFairness f;
+    ASSERT_TRUE(lv::starFairness(twinStraights(), 1000, f));
+    EXPECT_EQ(f.pieces, 4);
+    EXPECT_EQ(f.draws, 4u);
+    // Only A, B and the curve can be on the track together. A count by kind would also take
+    // the walled-in D for A or B and call three of the four draws winnable.
+    EXPECT_EQ(f.winnable, 1u);
+    EXPECT_DOUBLE_EQ(f.share(), 0.25);
+}
+
+TEST(Stars, TheSearchStopsWhereThePlayerStops) {
+    // The pocket board joins with its only loose piece on the track and the fixed curve and the
+    // vertical straight off it: no draw of its three pieces is winnable.
+    lv::StarFairness f;
+    ASSERT_TRUE(lv::starFairness(pocketBoard(), 1000, f));
+    EXPECT_EQ(f.draws, 1u);
+    EXPECT_EQ(f.winnable, 0u);
+    EXPECT_FALSE(lv::starFairness(pocketBoard(), 3, f)); // over budget proves nothing
+}
+
+TEST(Stars, ShippedFirstWorldKeepsEveryPieceOnTheTrack) {
+    // The verifier holds the first worlds to every piece on the stored track, so every draw is
+    // winnable there: a tracked search must agree.
+    for (int k : {0, 12, 47, 95}) {
+        lv::StarFairness f;
+        ASSERT_TRUE(lv::starFairness(shippedLevelFile().levels.at(k), 1u << 22, f)) << k;
+        EXPECT_EQ(f.winnable, f.draws) << k;
+        EXPECT_GE(lv::routePieces(shippedLevelFile().levels.at(k)), 1) << k;
+    }
+}
+
+TEST(Players, PlannersAndExplorerAreSeededAndNeverBeatTheOptimum) {
+    for (int k : {5, 30, 120, 200}) {
+        const Graded g = grade(shippedLevelFile().levels.at(k));
+        lv::GreedyOptions opt;
+        opt.seed = 11;
+        const auto a = lv::playerEfforts(g.comp, g.graph, g.rules, 0, opt);
+        EXPECT_EQ(a, lv::playerEfforts(g.comp, g.graph, g.rules, 0, opt)) << k;
+        for (double e : a)
+            EXPECT_GE(e, g.comp.dist[0]) << k;
+    }
+}
+
+TEST(Players, APlannerSeeingTheJoinTakesTheShortestWay) {
+    // The pocket board's optimum is 3: a planner looking 3 slides ahead sees the joined track
+    // from the start and walks straight to it in every run; one looking 1 ahead does not.
+    const Graded g = grade(pocketBoard());
+    ASSERT_EQ(g.comp.dist[0], 3);
+    lv::GreedyOptions opt;
+    EXPECT_EQ(lv::plannerMedian(g.comp, g.graph, g.rules, 0, 3, opt), 3.0);
+    EXPECT_GE(lv::plannerMedian(g.comp, g.graph, g.rules, 0, 1, opt), 3.0);
+    opt.runs = 1;
+    opt.maxSlides = 2;
+    EXPECT_EQ(lv::explorerMedian(g.graph, 0, opt), 2.0); // a run cut off counts as the cap
+}
+
+TEST(Players, ProgressCountsChainedTrackLessTheGap) {
+    // Start (0,0) right with a straight at (1,0): the start's chain wants (2,0). Goal (3,1)
+    // up into a curve at (3,0) turning left: the goal's chain wants (2,0) too.
+    lv::Level lv;
+    for (lv::Cell& c : lv.cells)
+        c = {TileBlank, 0, false};
+    lv.cells[0] = {TileStart, 0, true};
+    lv.cells[4] = {TileStraight, 0, false};
+    lv.cells[8] = {};
+    lv.cells[13] = {TileGoal, 3, true};
+    lv.cells[12] = {TileCurve, 1, false};
+    const lv::TrackRules rules = lv::levelRules(lv);
+    EXPECT_EQ(lv::progressScore(lv::packBoard(lv), rules), 4 * 2 - 0);
+    // Without the curve the goal's chain is empty and wants (3,0): one cell from (2,0).
+    lv.cells[12] = {TileBlank, 0, false};
+    EXPECT_EQ(lv::progressScore(lv::packBoard(lv), rules), 4 * 1 - 1);
+}
+
+TEST(Stats, NeighbourBandFlagsSpikesAndDrops) {
+    const std::vector<double> ys = {10, 10, 10, 100, 10, 10, 1, 10, 10};
+    EXPECT_EQ(lv::bandOutliers(ys, std::vector<bool>(ys.size(), false)), (std::vector<int>{3, 6}));
+    std::vector<bool> mayRise(ys.size(), false);
+    mayRise[3] = mayRise[6] = true; // allowed to rise, never to fall
+    EXPECT_EQ(lv::bandOutliers(ys, mayRise), (std::vector<int>{6}));
+    EXPECT_TRUE(lv::bandOutliers({10, 30, 10}, {}).empty()); // 3x and 1/3 are inside
+}
+
+} // namespace
+
+namespace {
+
+TEST(Stars, TheGraphWalkAgreesWithTheTrackedSearch) {
+    // Two independent ways of following every tile: boards that carry each tile's identity,
+    // hashed; and the graded component's graph with twins followed by their order.
+    std::vector<lv::Level> levels = {twinStraights(), pocketBoard()};
+    for (int k : {3, 60, 130, 185, 200, 245, 252, 267, 300, 336, 339})
+        levels.push_back(shippedLevelFile().levels.at(k));
+    for (const lv::Level& lv : levels) {
+        lv::StarFairness hashed, walked;
+        ASSERT_TRUE(lv::starFairness(lv, 1u << 24, hashed));
+        const Graded g = grade(lv);
+        ASSERT_TRUE(lv::starFairness(lv, g.comp, g.graph, g.rules, 0, walked));
+        EXPECT_EQ(walked.draws, hashed.draws);
+        EXPECT_EQ(walked.winnable, hashed.winnable);
+    }
+}
+
+} // namespace

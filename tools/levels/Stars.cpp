@@ -1,0 +1,306 @@
+#include "Stars.h"
+
+#include "Packing.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+namespace lv {
+
+namespace {
+
+// Ids in a board word: 0 empty, 1 every blank, 2 the start, 3 the goal, 4.. one per piece.
+constexpr int kFirstPiece = 4;
+constexpr int kMaxPieces = 16 - kFirstPiece;
+
+// The cells of the joined track from the start, or 0 when the class board is not joined.
+uint16_t joinedCells(uint64_t classes, const TrackRules& rules) {
+    static constexpr int kStartDir[4] = {PathRight, PathDown, PathLeft, PathUp};
+    int cell = rules.startCell;
+    if (cell < 0)
+        for (int c = 0; c < 16; ++c)
+            if (isStartClass(nibble(classes, c))) cell = c;
+    if (cell < 0) return 0;
+    int dir = kStartDir[(nibble(classes, cell) - ClassStart0) & 3];
+    uint16_t cells = 0;
+    for (int steps = 0; steps < 16; ++steps) {
+        const int next = kNeighbourTable[cell][dir];
+        if (next < 0) return 0;
+        const uint8_t r = kWalkTable[nibble(classes, next)][dir];
+        if (r == kWalkGoal) return cells;
+        if (r == kWalkFail) return 0;
+        cells = static_cast<uint16_t>(cells | 1u << next);
+        dir = r;
+        cell = next;
+    }
+    return 0;
+}
+
+} // namespace
+
+int routePieces(const Level& lv) {
+    int n = 0;
+    for (const RouteStep& s : lv.path)
+        n += s.t == TileStraight || s.t == TileCurve;
+    return n;
+}
+
+bool starFairness(const Level& lv, size_t maxStates, StarFairness& out) {
+    out = StarFairness{};
+    int idClass[16] = {};
+    uint64_t start = 0;
+    int pieces = 0;
+    for (int c = 0; c < 16; ++c) {
+        const Cell& cell = lv.cells[c];
+        int id = 0;
+        switch (cell.t) {
+        case TileNone:
+            continue;
+        case TileStart:
+            id = 2;
+            break;
+        case TileGoal:
+            id = 3;
+            break;
+        case TileStraight:
+        case TileCurve:
+            if (pieces == kMaxPieces) return false;
+            id = kFirstPiece + pieces++;
+            break;
+        default:
+            id = 1;
+            break;
+        }
+        idClass[id] = tileClass(cell.t, cell.a);
+        start = withNibble(start, c, id);
+    }
+    idClass[0] = ClassEmpty;
+    out.pieces = pieces;
+    const TrackRules rules = levelRules(lv);
+    const uint64_t fixedBits = packFixed(lv);
+    auto classesOf = [&](uint64_t b) {
+        uint64_t r = 0;
+        for (int c = 0; c < 16; ++c)
+            r |= static_cast<uint64_t>(idClass[nibble(b, c)]) << (c * 4);
+        return r;
+    };
+    // Breadth first over boards that know each tile; a joined track ends a way of playing,
+    // so joined boards are not expanded. Each one records which pieces its track carries.
+    FlatMap64 seen(4096);
+    std::vector<uint64_t> queue{start};
+    std::vector<uint16_t> routes;
+    bool fresh;
+    seen.insert(start, 0, fresh);
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const uint64_t b = queue[head];
+        const uint16_t cells = joinedCells(classesOf(b), rules);
+        if (cells) {
+            uint16_t carried = 0;
+            for (int c = 0; c < 16; ++c)
+                if (cells & (1u << c) && nibble(b, c) >= kFirstPiece)
+                    carried = static_cast<uint16_t>(carried | 1u << (nibble(b, c) - kFirstPiece));
+            routes.push_back(carried);
+            continue;
+        }
+        forEachSlide(b, fixedBits, [&](uint64_t next, Slide) {
+            seen.insert(next, 0, fresh);
+            if (fresh) queue.push_back(next);
+        });
+        if (queue.size() > maxStates) return false;
+    }
+    out.searched = queue.size();
+    std::sort(routes.begin(), routes.end());
+    routes.erase(std::unique(routes.begin(), routes.end()), routes.end());
+    // Only the widest routes matter: a route inside another adds no draw.
+    std::vector<uint8_t> won(1u << pieces, 0);
+    for (uint16_t r : routes)
+        if (std::popcount(r) >= 3) won[r] = 1;
+    for (uint32_t m = (1u << pieces); m-- > 0;)
+        if (won[m])
+            for (int k = 0; k < pieces; ++k)
+                if (m & (1u << k)) won[m & ~(1u << k)] = 1;
+    for (uint32_t m = 0; m < (1u << pieces); ++m)
+        if (std::popcount(m) == 3) {
+            ++out.draws;
+            out.winnable += won[m];
+        }
+    return true;
+}
+
+namespace {
+
+// Draws won from the piece sets of the joined routes met.
+void countDraws(std::vector<uint16_t>& routes, int pieces, StarFairness& out) {
+    std::sort(routes.begin(), routes.end());
+    routes.erase(std::unique(routes.begin(), routes.end()), routes.end());
+    std::vector<uint8_t> won(1u << pieces, 0);
+    for (uint16_t r : routes)
+        if (std::popcount(r) >= 3) won[r] = 1;
+    for (uint32_t m = (1u << pieces); m-- > 0;)
+        if (won[m])
+            for (int k = 0; k < pieces; ++k)
+                if (m & (1u << k)) won[m & ~(1u << k)] = 1;
+    for (uint32_t m = 0; m < (1u << pieces); ++m)
+        if (std::popcount(m) == 3) {
+            ++out.draws;
+            out.winnable += won[m];
+        }
+}
+
+// The orders of identical movable pieces: for each class with twins, which piece stands in
+// its first, second, ... cell (cells counted in board order). A state's order index mixes
+// the classes' permutations (each a rank in lexicographic order).
+struct Twins {
+    struct Group {
+        int cls;
+        std::vector<int> ids; // piece ids of the class, in starting cell order
+    };
+    std::vector<Group> groups;
+    std::vector<std::vector<std::vector<int>>> perms; // per group: every permutation
+    std::vector<int> radix;                           // orders of the groups before
+    int orders = 1;
+
+    int groupOf(int cls) const {
+        for (size_t k = 0; k < groups.size(); ++k)
+            if (groups[k].cls == cls) return static_cast<int>(k);
+        return -1;
+    }
+    int digit(int order, int gi) const {
+        return (order / radix[gi]) % static_cast<int>(perms[gi].size());
+    }
+    int rankOf(int gi, const int* perm) const {
+        const auto& all = perms[gi];
+        for (size_t r = 0; r < all.size(); ++r)
+            if (std::equal(all[r].begin(), all[r].end(), perm)) return static_cast<int>(r);
+        return 0;
+    }
+};
+
+} // namespace
+
+bool starFairness(const Level& lv, const Component& comp, const StateGraph& g,
+                  const TrackRules& rules, uint32_t from, StarFairness& out, int maxOrders) {
+    out = StarFairness{};
+    // Piece ids in cell order; fixed pieces and pieces alone in their class are known by
+    // their cell or their class on every board.
+    int idOfCell[16], pieces = 0;
+    std::fill(idOfCell, idOfCell + 16, -1);
+    int classCount[16] = {};
+    for (int c = 0; c < 16; ++c) {
+        const Cell& cell = lv.cells[c];
+        if (cell.t != TileStraight && cell.t != TileCurve) continue;
+        idOfCell[c] = pieces++;
+        if (!cell.isFix) ++classCount[tileClass(cell.t, cell.a)];
+    }
+    if (pieces > 16) return false;
+    out.pieces = pieces;
+    int idOfClass[16];
+    std::fill(idOfClass, idOfClass + 16, -1);
+    Twins tw;
+    for (int c = 0; c < 16; ++c) {
+        const Cell& cell = lv.cells[c];
+        if (idOfCell[c] < 0 || cell.isFix) continue;
+        const int cls = tileClass(cell.t, cell.a);
+        if (classCount[cls] == 1) {
+            idOfClass[cls] = idOfCell[c];
+            continue;
+        }
+        int gi = tw.groupOf(cls);
+        if (gi < 0) {
+            tw.groups.push_back({cls, {}});
+            gi = static_cast<int>(tw.groups.size()) - 1;
+        }
+        tw.groups[gi].ids.push_back(idOfCell[c]);
+    }
+    for (const auto& grp : tw.groups) {
+        std::vector<int> p(grp.ids.size());
+        for (size_t k = 0; k < p.size(); ++k)
+            p[k] = static_cast<int>(k);
+        std::vector<std::vector<int>> all;
+        do
+            all.push_back(p);
+        while (std::next_permutation(p.begin(), p.end()));
+        tw.radix.push_back(tw.orders);
+        tw.orders *= static_cast<int>(all.size());
+        if (tw.orders > maxOrders) return false;
+        tw.perms.push_back(std::move(all));
+    }
+    const size_t n = comp.boards.size();
+    const int orders = tw.orders;
+    std::vector<uint8_t> seen(n * orders, 0);
+    std::vector<std::pair<uint32_t, uint16_t>> queue;
+    // At the start every twin stands in its own cell: the identity order.
+    queue.push_back({from, 0});
+    seen[static_cast<size_t>(from) * orders] = 1;
+    std::vector<uint16_t> routes;
+    // Cells of a class on a board, in board order.
+    auto cellsOf = [&](uint64_t b, int cls, int* cells) {
+        int m = 0;
+        for (int c = 0; c < 16; ++c)
+            if (nibble(b, c) == cls && !((comp.fixedBits >> (c * 4)) & 1)) cells[m++] = c;
+        return m;
+    };
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const auto [k, order] = queue[head];
+        const uint64_t b = comp.boards[k];
+        if (g.complete[k]) {
+            const uint16_t cells = joinedCells(b, rules);
+            uint16_t carried = 0;
+            for (int c = 0; c < 16; ++c) {
+                if (!(cells & (1u << c))) continue;
+                const int cls = nibble(b, c);
+                int id = -1;
+                if ((comp.fixedBits >> (c * 4)) & 1)
+                    id = idOfCell[c];
+                else if (idOfClass[cls] >= 0)
+                    id = idOfClass[cls];
+                else if (const int gi = tw.groupOf(cls); gi >= 0) {
+                    int at[16];
+                    const int m = cellsOf(b, cls, at);
+                    const auto& perm = tw.perms[gi][tw.digit(order, gi)];
+                    for (int r = 0; r < m; ++r)
+                        if (at[r] == c) id = tw.groups[gi].ids[perm[r]];
+                }
+                if (id >= 0) carried = static_cast<uint16_t>(carried | 1u << id);
+            }
+            routes.push_back(carried);
+            continue;
+        }
+        for (uint32_t e = g.offset[k]; e < g.offset[k + 1]; ++e) {
+            const uint32_t nb = g.edges[e];
+            int next = order;
+            const int moved = g.moved[e];
+            const int cls = nibble(b, moved);
+            if (const int gi = tw.groupOf(cls); gi >= 0) {
+                // The moved twin keeps its piece; the ranks of the class's cells may shift.
+                int before[16], after[16];
+                const int m = cellsOf(b, cls, before);
+                cellsOf(comp.boards[nb], cls, after);
+                const auto& perm = tw.perms[gi][tw.digit(order, gi)];
+                int pieceAt[16];
+                for (int r = 0; r < m; ++r)
+                    pieceAt[before[r]] = perm[r];
+                int to = moved;
+                for (int d = 0; d < 4; ++d) {
+                    const int t = kNeighbourTable[moved][d];
+                    if (t >= 0 && nibble(b, t) == 0 && nibble(comp.boards[nb], t) == cls) to = t;
+                }
+                pieceAt[to] = pieceAt[moved];
+                int np[16];
+                for (int r = 0; r < m; ++r)
+                    np[r] = pieceAt[after[r]];
+                next = order + (tw.rankOf(gi, np) - tw.digit(order, gi)) * tw.radix[gi];
+            }
+            uint8_t& s = seen[static_cast<size_t>(nb) * orders + next];
+            if (s) continue;
+            s = 1;
+            queue.push_back({nb, static_cast<uint16_t>(next)});
+        }
+    }
+    out.searched = queue.size();
+    countDraws(routes, pieces, out);
+    return true;
+}
+
+} // namespace lv
