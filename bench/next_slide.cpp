@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Figures fast, alone, plain, old, oldFast;
-    size_t all = 0, mostStored = 0;
+    size_t all = 0, mostStored = 0, mostBytes = 0;
     for (size_t k = 0; k < read.levels.size(); ++k) {
         const Board& own = read.levels[k].record.board;
         const packed::TrackRules rules = packed::TrackRules::of(own);
@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
             const NextSlide next = bestNextSlide(board);
             fast.ms.push_back(msSince(t0));
             mostStored = std::max(mostStored, next.boards);
+            mostBytes = std::max(mostBytes, next.bytes);
             t0 = Clock::now();
             const NextSlide single = bestNextSlide(board, {.bothEnds = false});
             alone.ms.push_back(msSince(t0));
@@ -174,8 +175,9 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%zu levels, %zu reachable boards, every %ld-th asked (each level's own board "
-                "included); at most %zu boards stored by one search (cap %zu)\n",
-                read.levels.size(), all, stride, mostStored, kSearchBoardCap);
+                "included); at most %zu boards stored by one search (cap %zu), %.1f MB held\n",
+                read.levels.size(), all, stride, mostStored, kSearchBoardCap,
+                double(mostBytes) / (1 << 20));
     fast.print("best next slide (core)");
     alone.print("same, from the board alone");
     plain.print("baseline: plain BFS, unordered_set");

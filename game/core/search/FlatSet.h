@@ -37,8 +37,8 @@ class FlatMap64 {
     }
 
     size_t size() const { return size_; }
-    // Bytes held by the table, both its arrays counted.
-    size_t bytes() const { return (slots_.capacity() + old_.capacity()) * sizeof(Slot); }
+    // Bytes of the slots in use (the arrays held for reuse may be larger).
+    size_t bytes() const { return (mask_ + 1) * sizeof(Slot); }
 
     // Inserts key with val unless present; returns the stored value either way and sets
     // inserted accordingly.

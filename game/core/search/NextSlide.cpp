@@ -33,11 +33,16 @@ struct Search {
     Side ahead, back;            // from the board; from every joined board
     std::vector<uint32_t> marks; // of ahead.boards
     size_t stored() const { return ahead.boards.size() + back.boards.size(); }
+    size_t bytes() const {
+        return ahead.seen.bytes() + back.seen.bytes() +
+               (ahead.boards.size() + back.boards.size()) * sizeof(uint64_t) +
+               marks.size() * sizeof(uint32_t);
+    }
 };
 
 // Kept between searches, so that asking again costs no allocation.
 Search& scratch() {
-    static thread_local Search s;
+    static Search s; // the game asks from its one thread
     return s;
 }
 
@@ -111,13 +116,25 @@ class JoinedBoards {
     bool over_ = false;
 };
 
-// The slides out of `start` in the order ties are broken: by cell, then by direction.
-int firstSlides(uint64_t start, uint64_t fixedBits, packed::Slide (&out)[32]) {
+// The boards one slide away from s, and the slides to them; one copy of the slide generator
+// for every step below keeps the browser's download small.
+int slidesOf(uint64_t s, uint64_t fixedBits, uint64_t (&next)[24], packed::Slide (&slides)[24]) {
     int n = 0;
-    packed::forEachSlide(start, fixedBits, [&](uint64_t, packed::Slide s) { out[n++] = s; });
-    std::sort(out, out + n, [](packed::Slide a, packed::Slide b) {
-        return a.cell != b.cell ? a.cell < b.cell : a.dir < b.dir;
+    packed::forEachSlide(s, fixedBits, [&](uint64_t b, packed::Slide sl) {
+        next[n] = b;
+        slides[n++] = sl;
     });
+    return n;
+}
+
+// The slides out of `start` in the order ties are broken: by cell, then by direction.
+int firstSlides(uint64_t start, uint64_t fixedBits, packed::Slide (&out)[24]) {
+    uint64_t next[24];
+    const int n = slidesOf(start, fixedBits, next, out);
+    for (int k = 1; k < n; ++k) // a few slides: insertion sort
+        for (int j = k;
+             j > 0 && (out[j].cell * 4 + out[j].dir < out[j - 1].cell * 4 + out[j - 1].dir); --j)
+            std::swap(out[j], out[j - 1]);
     return n;
 }
 
@@ -133,22 +150,26 @@ void reach(Search& s, uint64_t next, uint32_t mark, size_t layerEnd) {
     }
 }
 
-// One forward layer [begin, end) expanded. Returns the marks of the ways that reach a goal
-// (a board isGoal accepts); once one is found the next layer is not stored, never searched.
-// Both stop early, with nothing found, once the search holds more than `cap` boards.
-template <class IsGoal>
+// One forward layer [begin, end) expanded. Returns the marks of the ways that reach a goal: a
+// joined board when searching from the board alone (`alone` set), else a board the backward
+// search holds. Once one is found the next layer is not stored, never being searched.
+// Both steps stop early, with nothing found, once the search holds more than `cap` boards.
 uint32_t stepAhead(Search& s, size_t begin, size_t end, uint64_t fixedBits, size_t cap,
-                   const IsGoal& isGoal) {
+                   const packed::TrackRules* alone) {
     uint32_t goal = 0;
+    uint64_t next[24];
+    packed::Slide slides[24];
     for (size_t at = begin; at < end && (goal & 1) == 0; ++at) {
         if (goal == 0 && s.stored() > cap) break;
         const uint32_t mark = s.marks[at];
-        packed::forEachSlide(s.ahead.boards[at], fixedBits, [&](uint64_t next, packed::Slide) {
-            if (isGoal(next))
+        const int n = slidesOf(s.ahead.boards[at], fixedBits, next, slides);
+        for (int k = 0; k < n; ++k) {
+            if (alone ? alone->isComplete(next[k])
+                      : s.back.seen.find(next[k]) != FlatMap64::kMissing)
                 goal |= mark;
             else if (goal == 0)
-                reach(s, next, mark, end);
-        });
+                reach(s, next[k], mark, end);
+        }
     }
     return goal;
 }
@@ -156,19 +177,22 @@ uint32_t stepAhead(Search& s, size_t begin, size_t end, uint64_t fixedBits, size
 // One backward layer expanded; a board the forward search holds joins the two.
 uint32_t stepBack(Search& s, size_t begin, size_t end, uint64_t fixedBits, size_t cap) {
     uint32_t goal = 0;
+    uint64_t next[24];
+    packed::Slide slides[24];
     for (size_t at = begin; at < end && (goal & 1) == 0; ++at) {
         if (goal == 0 && s.stored() > cap) break;
-        packed::forEachSlide(s.back.boards[at], fixedBits, [&](uint64_t next, packed::Slide) {
-            const uint32_t ahead = s.ahead.seen.find(next);
+        const int n = slidesOf(s.back.boards[at], fixedBits, next, slides);
+        for (int k = 0; k < n; ++k) {
+            const uint32_t ahead = s.ahead.seen.find(next[k]);
             if (ahead != FlatMap64::kMissing) {
                 goal |= s.marks[ahead];
-                return;
+                continue;
             }
-            if (goal != 0) return;
+            if (goal != 0) continue;
             bool fresh = false;
-            s.back.seen.insert(next, 0, fresh);
-            if (fresh) s.back.boards.push_back(next);
-        });
+            s.back.seen.insert(next[k], 0, fresh);
+            if (fresh) s.back.boards.push_back(next[k]);
+        }
     }
     return goal;
 }
@@ -178,6 +202,7 @@ NextSlide answer(SearchOutcome outcome, int remaining, const Search& s) {
     r.outcome = outcome;
     r.remaining = remaining;
     r.boards = s.stored();
+    r.bytes = s.bytes();
     return r;
 }
 
@@ -196,7 +221,7 @@ NextSlide bestNextSlide(const Board& board, const SearchBounds& bounds) {
     if (bounds.maxSlides < 1) return answer(SearchOutcome::TooFar, -1, s);
 
     // Layer 1: the first slides, each its own mark.
-    packed::Slide first[32];
+    packed::Slide first[24];
     const int firstCount = firstSlides(start, rules.fixedBits, first);
     s.ahead.seen.reset(4096);
     bool fresh = false;
@@ -242,13 +267,8 @@ NextSlide bestNextSlide(const Board& board, const SearchBounds& bounds) {
             backEnd = s.back.boards.size();
             ++back;
         } else {
-            if (both)
-                goal = stepAhead(
-                    s, aheadBegin, aheadEnd, rules.fixedBits, bounds.maxBoards,
-                    [&](uint64_t b) { return s.back.seen.find(b) != FlatMap64::kMissing; });
-            else
-                goal = stepAhead(s, aheadBegin, aheadEnd, rules.fixedBits, bounds.maxBoards,
-                                 [&](uint64_t b) { return rules.isComplete(b); });
+            goal = stepAhead(s, aheadBegin, aheadEnd, rules.fixedBits, bounds.maxBoards,
+                             both ? nullptr : &rules);
             aheadBegin = aheadEnd;
             aheadEnd = s.ahead.boards.size();
             ++ahead;

@@ -23,9 +23,10 @@ enum class SearchOutcome {
     NotPlayable, // not exactly one start and one goal (the level reader lets none through)
 };
 
-// Every board of a shipped level lies in a set of fewer than a million; the cap keeps the
-// search, whatever it is given, within about 45 MB (a board word and a mark per board, a hash
-// table at most four times their number).
+// The most boards one search may store. A sample of 48,805 reachable boards of the shipped
+// levels needed at most 405,035 (level 347). A search spans some 66 bytes a stored board (its
+// word, its mark, hash slots at most half full), so the cap bounds one near 70 MB, and the
+// shipped boards sampled stay under 30 MB.
 constexpr size_t kSearchBoardCap = size_t(1) << 20;
 constexpr int kNoSlideBound = 1 << 30;
 
@@ -43,6 +44,7 @@ struct NextSlide {
     Slide slide;        // meaningful for Found only
     int remaining = -1; // slides of a shortest way, the one in `slide` included; -1 unknown
     size_t boards = 0;  // boards the search stored
+    size_t bytes = 0;   // memory its tables and lists spanned
 };
 
 NextSlide bestNextSlide(const Board& board, const SearchBounds& bounds = {});
