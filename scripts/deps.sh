@@ -9,8 +9,9 @@ group[build]="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-m
 group[test]="clang-format libgtest-dev libgmock-dev libbenchmark-dev python3 python3-jsonschema sox libsox-fmt-mp3 clang libclang-rt-14-dev"
 group[tools]="libcairo2-dev libfreetype-dev libimagequant-dev libpng-dev sox libsox-fmt-mp3 lame pngquant fonts-league-spartan fonts-quicksand python3-pil"
 group[web]="emscripten nodejs npm chromium"
-# The desktop CPU and start-up benchmarks run the game in a real X server without a display.
-group[bench]="xvfb xauth"
+# The desktop CPU and start-up benchmarks run the game in a real X server without a display
+# (the CPU one clicks through it).
+group[bench]="xvfb xauth xdotool"
 
 # A Node.js installed from elsewhere (which brings its own npm) serves as well as Debian's.
 declare -A command_of=([nodejs]=node [npm]=npm)
