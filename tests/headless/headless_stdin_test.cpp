@@ -175,13 +175,23 @@ class ManyLines : public std::streambuf {
 // without being kept: the typo's line number is found and memory hardly grows.
 TEST(BoundedLines, AHugeScriptIsCheckedWithoutBeingHeld) {
     const std::string line = "# a comment line of a huge generated script, 80 bytes long......\n";
+#if !defined(__SANITIZE_ADDRESS__)
     const size_t lines = size_t(4) << 20;
+#else
+    const size_t lines = size_t(1) << 18; // checked for its line number only, at sanitizer speed
+#endif
     ManyLines source(line, lines, "advance ten\n");
     std::istream in(&source);
     const long before = peakKilobytes();
     const script::ScriptResult checked = script::checkScript(in);
     const long grown = peakKilobytes() - before;
+#if !defined(__SANITIZE_ADDRESS__)
+    // Under AddressSanitizer every freed line waits in its quarantine (256 MB by default), so
+    // the peak tells nothing of what the reader holds; the plain build checks it.
     EXPECT_LT(grown, 64 * 1024) << "the script was held: peak grew " << grown << " KiB";
+#else
+    (void)grown;
+#endif
     const size_t perBlock = (size_t(1) << 16) / line.size();
     EXPECT_EQ(checked.errorLine, int(lines / perBlock * perBlock) + 1);
     EXPECT_NE(checked.error.find("SECONDS"), std::string::npos) << checked.error;
