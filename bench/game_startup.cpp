@@ -1,6 +1,6 @@
 // Start-up: from process start to the first presented frame of the home screen, beside an
 // empty SDL window's time to its first presented frame and a window that draws one textured
-// quad (a sheet-sized texture made, uploaded and drawn), measured in the same run (the runs
+// quad (a 256 x 256 texture made, uploaded and drawn), measured in the same run (the runs
 // take turns). Each child prints a CLOCK_MONOTONIC stamp of its first frame and the CPU time
 // of all its threads until then; the time counts from just before it is spawned, so loading
 // the program and its libraries is included.
@@ -59,8 +59,8 @@ int emptyWindow(bool quad) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     if (quad) {
-        // The size of the home screen's sheet, its pixels made here (no file, no decoding).
-        constexpr int kW = 1152, kH = 1344;
+        // A small picture made here (no file, no decoding): the least a textured window does.
+        constexpr int kW = 256, kH = 256;
         std::vector<uint8_t> px(size_t(kW) * kH * 4);
         for (size_t i = 0; i < px.size(); ++i)
             px[i] = uint8_t(i * 2654435761u >> 24);
