@@ -59,6 +59,12 @@ bool homeShown() {
 
 } // namespace
 
+// The page has put a file that was still arriving into the game's files: a screen waiting for
+// it draws again (the loop may be asleep on a still screen).
+extern "C" EMSCRIPTEN_KEEPALIVE void tw_web_file_arrived() {
+    if (tw::TextureCache::getInstance()->isAwaiting()) tw::Director::getInstance()->requestFrame();
+}
+
 int main() {
     tw::FileUtils::getInstance()->setDefaultResourceRootPath("/");
     WebHost::install(); // the host methods the game calls, answered by the page

@@ -538,9 +538,19 @@ async function slowNetworkVisit() {
     if (game(under).board.moves !== 0) fail("a slide reached the board under the progress mark");
     if (game(under).entered.pause) fail("a key reached the game under the progress mark");
 
+    // Once the screen under the mark is still the loop sleeps; the tiles' arrival wakes it,
+    // and the mark goes with the frame that draws them.
+    let still = (await state()).frames;
+    for (const until = Date.now() + 10000; Date.now() < until;) {
+      await page.waitForTimeout(500);
+      const now = (await state()).frames;
+      if (now === still) break;
+      still = now;
+    }
     releaseTiles();
     await page.waitForFunction(() => getComputedStyle(document.getElementById("loading")).display === "none",
       null, { timeout: 15000 }).catch(() => fail("the progress mark stayed after the tiles arrived"));
+    if (!((await state()).frames > still)) fail("the progress mark went without a frame that draws the tiles");
     await page.waitForTimeout(300);
     await screenshot("slow-board");
     await drag(from, to);

@@ -120,6 +120,7 @@
   function putLate(path, bytes) {
     Module.FS.writeFile(path, new Uint8Array(bytes));
     delete arriving[path];
+    if (Module._tw_web_file_arrived) Module._tw_web_file_arrived();
     if (waiting && !Object.keys(arriving).length) {
       // The game hides the mark in the frame that draws the picture; should that frame not
       // come (the screen was left meanwhile), it goes a moment after the last file.
