@@ -273,6 +273,13 @@ bool Runner::run(const script::Command& c, std::string& error) {
     case Op::Resize:
         resize(c.width, c.height);
         return true;
+    case Op::Puzzle: {
+        if (!_openPuzzle) return fail(error, "puzzle: this scene plays no boards");
+        std::string why;
+        if (!_openPuzzle(c.value, why)) return fail(error, "puzzle refused: " + why);
+        frames(1);
+        return true;
+    }
     case Op::Key: {
         tw::KeyPress press;
         if (!tw::parseKeyName(c.value, press)) return fail(error, "unknown key " + c.value);

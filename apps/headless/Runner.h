@@ -5,6 +5,7 @@
 
 #include "engine/base/Types.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -31,6 +32,10 @@ class Runner {
     int runStream(std::istream& in, const std::string& name, std::ostream& err);
 
     void frames(int count);
+    // What "puzzle CODE" asks: opens the code's board, or says why it is refused. The game's
+    // runner sets it; a scene without the game has none.
+    using PuzzleOpen = std::function<bool(const std::string& code, std::string& why)>;
+    void setPuzzleOpener(PuzzleOpen open) { _openPuzzle = std::move(open); }
     // Draws every frame, as a window would (slower; by default only screenshots draw).
     void setDrawEveryFrame(bool on) { _drawEveryFrame = on; }
     void state(rapidjson::Document& doc) const;
@@ -52,6 +57,7 @@ class Runner {
     bool _touchDown = false;
     tw::Vec2 _lastTouch; // where a touch in flight was last seen
     bool _drawEveryFrame = false;
+    PuzzleOpen _openPuzzle;
 };
 
 // "expect" compares numbers with a small tolerance (positions are floats) and everything

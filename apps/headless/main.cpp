@@ -25,6 +25,7 @@
 
 #if __has_include("game/app/GameApp.h")
 #include "game/app/GameApp.h"
+#include "game/app/PuzzleOpener.h"
 #include "game/host/HostCallbacks.h"
 #define TW_HEADLESS_HAS_GAME 1
 #else
@@ -234,6 +235,12 @@ int main(int argc, char** argv) {
     }
     headless::Runner runner(host, std::cout, opt.clock);
     runner.setDrawEveryFrame(opt.drawEveryFrame);
+#if TW_HEADLESS_HAS_GAME
+    if (!opt.testScene)
+        runner.setPuzzleOpener([](const std::string& code, std::string& why) {
+            return PuzzleOpener::open(code, &why);
+        });
+#endif
     std::unique_ptr<tw::Application> own = startApp(opt.testScene);
     tw::Application* app = own ? own.get() : tw::Application::getInstance();
     if (!app || !host.launch(*app)) {

@@ -1,4 +1,5 @@
 #include "game/app/BRIXBaseScene.h"
+#include "game/app/PuzzleOpener.h"
 
 #include "engine/ui/LayoutLoader.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -104,6 +105,7 @@ void BRIXBaseScene::onEnter() {
         },
         0.0f, "startSoundSoon");
     Layer::onEnter();
+    PuzzleOpener::openPending(); // a code the program was started with opens over home
 }
 
 void BRIXBaseScene::onExit() {

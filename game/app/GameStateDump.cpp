@@ -10,6 +10,7 @@
 #include "game/board/TileMatrix.h"
 #include "game/board/TileSprite.h"
 #include "game/screens/GameLayer.h"
+#include "game/services/PuzzleShare.h"
 #include "game/screens/LevelLayer.h"
 #include "game/screens/StageLayer.h"
 #include "game/services/SoundManager.h"
@@ -154,6 +155,15 @@ void writeLevel(Writer& w, const GameLayer* game) {
     w.Int(game ? game->getMoveNum() : 0);
     w.Key("starNum");
     w.Int(game ? game->getStarNum() : 0);
+    // The code of the board being played, and whether it came from a code (no level's).
+    w.Key("code");
+    w.String(game ? game->shareCode().c_str() : "");
+    w.Key("puzzle");
+    w.Bool(game && game->isPuzzle());
+    w.Key("target");
+    w.Int(game ? game->getTargetMoves() : 0);
+    w.Key("shared");
+    w.String(PuzzleShare::lastShared().c_str());
     writeBoard(w, game ? game->getTileMatrix() : nullptr);
     writeLesson(w, game);
 }

@@ -67,6 +67,7 @@ void linkOver(const ScreenSet& made, BRIXLayerBase* self) {
     game->regOverLayer(over);
     over->regGameLayer(game);
     over->regLevelLayer(made.find<LevelLayer>());
+    over->regHomeLayer(made.find<HomeLayer>());
 }
 
 // Keys: the dialogs first (level complete, shop, pause), then the game screen, which stays

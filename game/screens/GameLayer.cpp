@@ -10,6 +10,8 @@
 #include "game/board/TileMatrix.h"
 #include "game/host/AdLayer.h"
 #include "game/level/BRIXLvData.h"
+#include "game/level/LevelTypes.h"
+#include "game/level/TileData.h"
 #include "game/screens/OverLayer.h"
 #include "game/screens/PauseLayer.h"
 #include "game/screens/ShopLayer.h"
@@ -125,6 +127,11 @@ void GameLayer::refreshHintCost() {
 }
 
 void GameLayer::enter(GameStage stage, int levelIdArg, int level) {
+    puzzle.reset();
+    begin(stage, levelIdArg, level);
+}
+
+void GameLayer::begin(GameStage stage, int levelIdArg, int level) {
     updateRubiesNum();
     XRGameMgr::getInstance()->startGame();
     curGameStage = stage;
@@ -134,10 +141,18 @@ void GameLayer::enter(GameStage stage, int levelIdArg, int level) {
     starNum = 0;
     moveNum = 0;
     screen::setNumber(movesLabel, "%d", 0);
-    screen::setNumber(bestLabel, "%d", XRDataUser::getBestMoves(stage, level));
+    screen::setNumber(bestLabel, "%d",
+                      puzzle ? puzzle->bestMoves : XRDataUser::getBestMoves(stage, level));
     UpdateRedoButton(false);
     UpdateUndoButton(false);
     BRIXLayerBase::enter();
+}
+
+void GameLayer::replay() {
+    if (puzzle)
+        begin(curGameStage, levelId, curLevel); // the same board again, still from its code
+    else
+        enter(curGameStage, levelId, curLevel);
 }
 
 void GameLayer::exit() {
@@ -170,7 +185,10 @@ void GameLayer::setBoard(TileMatrix* board) {
 
 void GameLayer::createLevel(int id) {
     setBoard(nullptr);
-    if (const TileData* record = BRIXLvData::getInstance()->getLevel(id)) {
+    if (puzzle) {
+        setBoard(TileMatrix::create(this, tw::level::cellsOf(puzzle->record),
+                                    tw::level::pathOf(puzzle->record)));
+    } else if (const TileData* record = BRIXLvData::getInstance()->getLevel(id)) {
         setBoard(TileMatrix::create(this, record->getLevelData(), record->getLevelPath()));
     } else {
         log("game: level %d has no playable record", id);
@@ -180,15 +198,21 @@ void GameLayer::createLevel(int id) {
         rootNode->addChild(tileMatrix, kBoardZ);
         placeBoard();
     }
+    for (Node* icon : starIcons)
+        screen::setVisible(icon, false);
+    refreshHintCost();
+    if (puzzle) {
+        showPuzzleCaptions();
+        showLesson(0); // no level's teaching over a board from a code
+        resetCursor();
+        return;
+    }
     const std::vector<int> targets = BRIXLvData::getInstance()->getTargetVec();
     const int target = (id >= 1 && id <= int(targets.size())) ? targets[size_t(id - 1)] : 0;
     screen::setNumber(targetLabel, "%d", target);
     screen::setNumber(bestLabel, "%d", XRDataUser::getBestMoves(curGameStage, curLevel));
     screen::setNumber(worldLabel, "WORLD %d", curGameStage + 1);
     screen::setNumber(levelLabel, "LEVEL %d", curLevel);
-    for (Node* icon : starIcons)
-        screen::setVisible(icon, false);
-    refreshHintCost();
     showLesson(id);
     resetCursor();
 }
@@ -242,6 +266,10 @@ void GameLayer::addStar() {
 }
 
 void GameLayer::gameCompleted() {
+    if (puzzle) {
+        puzzleCompleted();
+        return;
+    }
     saveLevelCompletion({{curGameStage, curLevel}, starNum, moveNum});
     noteLessonFinished();
     if (overLayer) overLayer->enter(curGameStage, levelId, curLevel, starNum);
@@ -270,7 +298,7 @@ void GameLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
         pressHint();
         break;
     case kReplay:
-        enter(curGameStage, levelId, curLevel);
+        replay();
         break;
     case kUndo:
         if (tileMatrix) tileMatrix->UndoMove();

@@ -3,8 +3,12 @@
 #include "game/screens/BRIXLayerBase.h"
 #include "game/screens/GameTypes.h"
 #include "game/board/BoardListener.h"
+#include "game/core/LevelRecord.h"
 #include "game/screens/ScreenCommon.h"
 #include "game/screens/WindowFit.h"
+
+#include <memory>
+#include <string>
 
 namespace tw {
 class Node;
@@ -48,6 +52,16 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     void initial() override;
     // Starts a level: counters reset, a fresh board, undo and redo dimmed, screen shown.
     virtual void enter(GameStage stage, int levelId, int level);
+    // Starts a certified board that is not one of the levels (a shared code's), played as a
+    // level is; its result goes to no level's keys (GameLayerPuzzle.cpp).
+    void enterPuzzle(const tw::core::LevelRecord& record, const std::string& code);
+    bool isPuzzle() const { return puzzle != nullptr; }
+    // The board being played from its start again: the same level, or the same code's board.
+    void replay();
+    // The share code of the board being played, as it started; empty without a board.
+    std::string shareCode() const;
+    // Hands that code to the platform (PuzzleShare).
+    void shareBoard();
 
     void regLevelLayer(LevelLayer* layer) { levelLayer = layer; }
     void regPauseLayer(PauseLayer* layer) { pauseLayer = layer; }
@@ -81,6 +95,8 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     int getLevelId() const { return levelId; }
     int getMoveNum() const { return moveNum; }
     int getStarNum() const { return starNum; }
+    // The target shown: the level's, or a code's certified optimum.
+    int getTargetMoves() const;
     tw::Node* getBoardBg() const { return boardBg; }
     LessonHand* getLessonHand() const { return lessonHand; }
     tw::Node* getLessonLine() const { return lessonLine; }
@@ -89,6 +105,16 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     void layoutToWindow() override;
 
   private:
+    // What a board from a code keeps while it is played: its record, its code, and the best
+    // move count of this run's plays of it (never saved).
+    struct PuzzlePlay {
+        tw::core::LevelRecord record;
+        std::string code;
+        int bestMoves = 0;
+    };
+    void begin(GameStage stage, int levelId, int level);
+    void puzzleCompleted();
+    void showPuzzleCaptions();
     void refreshHintCost();
     bool isOverBoard(const tw::Vec2& point) const;
     void pressHint();
@@ -143,5 +169,6 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     float layoutFooterTop = 0;
     int cursorI = 0, cursorJ = 0;
     bool tilePicked = false;
-    tw::Node* cursorMark = nullptr; // a child of the board, like the gesture
+    tw::Node* cursorMark = nullptr;     // a child of the board, like the gesture
+    std::unique_ptr<PuzzlePlay> puzzle; // set while a board from a code is played
 };

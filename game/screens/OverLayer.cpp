@@ -4,7 +4,9 @@
 #include "engine/events/Keyboard.h"
 #include "engine/ui/Button.h"
 #include "game/host/AdLayer.h"
+#include "engine/ui/Text.h"
 #include "game/screens/GameLayer.h"
+#include "game/screens/HomeLayer.h"
 #include "game/screens/LevelLayer.h"
 #include "game/services/SoundManager.h"
 
@@ -21,7 +23,7 @@ void OverLayer::initial() {
     auto handler = [this](Ref* sender, screen::TouchType type) { dealBtnClick(sender, type); };
     screen::wireButton(dialog, "btn_menu", kMenu, handler);
     screen::wireButton(dialog, "btn_restart", kRestart, handler);
-    screen::wireButton(dialog, "btn_next", kNext, handler);
+    nextButton = screen::wireButton(dialog, "btn_next", kNext, handler);
     levelLabel = screen::find(dialog, "dialog_header_2/Text_1");
     starTip = screen::find(dialog, "txt_tip");
     const char* names[3] = {"star1", "star2", "star3"};
@@ -37,11 +39,24 @@ void OverLayer::layoutToWindow() {
 }
 
 void OverLayer::enter(GameStage stage, int levelIdArg, int level, int stars) {
-    BRIXLayerBase::enter();
+    puzzleResult = false;
+    screen::setVisible(nextButton, true);
+    screen::setNumber(levelLabel, "LEVEL %d", level);
     curGameStage = stage;
     curLevel = level;
     levelId = levelIdArg;
-    screen::setNumber(levelLabel, "LEVEL %d", level);
+    showResult(stars);
+}
+
+void OverLayer::enterPuzzle(int stars) {
+    puzzleResult = true;
+    screen::setVisible(nextButton, false);
+    if (auto* label = dynamic_cast<ui::Text*>(levelLabel)) label->setString("PUZZLE");
+    showResult(stars);
+}
+
+void OverLayer::showResult(int stars) {
+    BRIXLayerBase::enter();
     starNum = stars;
     // The tip is for a player who left a star behind; with all three it only gets in the way.
     screen::setVisible(starTip, stars < 3);
@@ -92,14 +107,22 @@ void OverLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
     case kMenu:
         exit();
         gameLayer->exit();
-        if (levelLayer) levelLayer->enter(curGameStage);
+        if (puzzleResult) {
+            if (homeLayer) homeLayer->enter();
+        } else if (levelLayer) {
+            levelLayer->enter(curGameStage);
+        }
         break;
     case kRestart:
         exit();
-        gameLayer->enter(curGameStage, levelId, curLevel);
+        if (puzzleResult)
+            gameLayer->replay();
+        else
+            gameLayer->enter(curGameStage, levelId, curLevel);
         AdLayer::showIntersAd();
         break;
     case kNext: {
+        if (puzzleResult) break; // hidden: a board from a code has no next level
         exit();
         // Not checked against the unlocks: finishing this level has just opened it.
         const tw::core::LevelRef next = tw::core::nextLevel({curGameStage, curLevel});
@@ -117,7 +140,8 @@ bool OverLayer::onKey(const tw::KeyPress& press) {
         ((press.code == tw::KeyCode::Enter || press.code == tw::KeyCode::Space) && isFocusShown()))
         return focusKey(press);
     // Enter goes on to the next level, the dialog's default; Esc back to the level list.
-    const char* name = press.code == tw::KeyCode::Enter    ? "dialog/btn_next"
+    const char* name = press.code == tw::KeyCode::Enter
+                           ? (puzzleResult ? "dialog/btn_restart" : "dialog/btn_next")
                        : press.code == tw::KeyCode::Escape ? "dialog/btn_menu"
                                                            : nullptr;
     if (!name) return false;

@@ -6,6 +6,7 @@
 #include "game/screens/WindowFit.h"
 
 class GameLayer;
+class HomeLayer;
 class LevelLayer;
 
 // The level-complete dialog: stores the result, reveals the stars, offers menu/restart/next.
@@ -15,9 +16,13 @@ class OverLayer : public BRIXLayerBase {
     void exit() override;
     void initial() override;
     virtual void enter(GameStage stage, int levelId, int level, int stars);
+    // The result of a board from a code: the stars as for a level, nothing stored; menu goes
+    // home, restart plays the same board again, and there is no next level.
+    void enterPuzzle(int stars);
 
     void regGameLayer(GameLayer* layer) { gameLayer = layer; }
     void regLevelLayer(LevelLayer* layer) { levelLayer = layer; }
+    void regHomeLayer(HomeLayer* layer) { homeLayer = layer; }
     void playStarEffect();
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
     bool onKey(const tw::KeyPress& press) override;
@@ -26,9 +31,13 @@ class OverLayer : public BRIXLayerBase {
     void layoutToWindow() override;
 
   private:
+    void showResult(int stars);
     screen::WindowFit fit;
     GameLayer* gameLayer = nullptr;
     LevelLayer* levelLayer = nullptr;
+    HomeLayer* homeLayer = nullptr;
+    bool puzzleResult = false; // the dialog shows a board from a code, not a level
+    tw::Node* nextButton = nullptr;
     tw::Node* levelLabel = nullptr;
     tw::Node* starTip = nullptr; // "Lead the track over the stars..."
     tw::Node* starIcons[3] = {};

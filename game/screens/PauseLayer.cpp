@@ -24,6 +24,7 @@ void PauseLayer::initial() {
     screen::wireButton(dialog, "btn_tohome", kToHome, handler);
     musicCheckmark = screen::find(music, "checkmark");
     soundCheckmark = screen::find(sound, "checkmark");
+    addShareControl(handler);
     // The dimming layer covers any window; parked with the root it stays out of sight.
     fit.cover(screen::find(rootNode, "dim"), screen::kDimMargin);
     layoutToWindow();
@@ -39,6 +40,7 @@ void PauseLayer::enter() {
     BRIXLayerBase::enter();
     if (gameLayer) gameLayer->holdBoard(true);
     refreshCheckmarks();
+    screen::setVisible(shareLabel, false);
     screen::popIn(dialog);
 }
 
@@ -79,6 +81,9 @@ void PauseLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
         exit();
         if (gameLayer) gameLayer->exit();
         if (homeLayer) homeLayer->enter();
+        break;
+    case kShareTag:
+        shareBoard();
         break;
     default:
         break;

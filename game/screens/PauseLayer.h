@@ -8,7 +8,8 @@ class GameLayer;
 class LevelLayer;
 class HomeLayer;
 
-// The pause dialog: music and sound check boxes, continue, to the level select, to home.
+// The pause dialog: music and sound check boxes, continue, to the level select, to home;
+// and beside them, sharing the board's code.
 class PauseLayer : public BRIXLayerBase {
   public:
     void enter() override;
@@ -25,8 +26,12 @@ class PauseLayer : public BRIXLayerBase {
     void layoutToWindow() override;
 
   private:
+    static constexpr int kShareTag = 6006;
     screen::WindowFit fit;
     void refreshCheckmarks();
+    // The share button under the dialog and the code it shared (PauseShare.cpp).
+    void addShareControl(const screen::ButtonHandler& handler);
+    void shareBoard();
 
     GameLayer* gameLayer = nullptr;
     LevelLayer* levelLayer = nullptr;
@@ -34,4 +39,5 @@ class PauseLayer : public BRIXLayerBase {
     tw::Node* musicCheckmark = nullptr;
     tw::Node* soundCheckmark = nullptr;
     tw::Node* dialog = nullptr;
+    tw::Node* shareLabel = nullptr;
 };

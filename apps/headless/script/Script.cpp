@@ -180,6 +180,13 @@ bool parseCommand(const Words& w, Command& c, LineResult& result) {
         c.value.assign(w[1]);
         return true;
     }
+    if (name == "puzzle") {
+        c.op = Op::Puzzle;
+        // The code is read when the command runs, so that a refusal names its fault there.
+        if (!p.count(1, 1, "puzzle CODE")) return false;
+        c.value.assign(w[1]);
+        return true;
+    }
     if (name == "screenshot") {
         c.op = Op::Screenshot;
         if (!p.count(1, 1, "screenshot FILE.png")) return false;

@@ -28,6 +28,7 @@ enum class Op {
     Expect,
     Resize, // the window's new size in pixels
     Key,    // a key pressed, by name ("left", "ctrl+z")
+    Puzzle, // a share code's board opened on the game screen
 };
 
 struct Command {
@@ -38,7 +39,7 @@ struct Command {
     int width = 0, height = 0;             // resize, in pixels
     double seconds = 0;                    // advance, clock
     std::string path;                      // node path, file, host call name, store key, pointer
-    std::string value;                     // host argument, store value, expected value
+    std::string value;                     // host argument, store value, expected value, share code
 };
 
 struct LineResult {
