@@ -618,6 +618,31 @@ TEST_F(StoreTest, StoreThatCanNeverBeWrittenGoesOnInAFreshStoreBesideIt) {
     }
 }
 
+// A stand-in found damaged is moved aside like any damaged store, and the fresh one starts
+// from the old store's values, not from nothing.
+TEST_F(StoreTest, DamagedStandInStartsAgainFromTheOldStoresValues) {
+    const std::string path = UserDefault::getStorePath();
+    store()->setIntegerForKey("user_data_rubies", 37);
+    UserDefault::destroyInstance();
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    std::ofstream(path + ".fresh", std::ios::binary) << "not a store at all, a damaged stand-in";
+    const std::string report = inChildProcess(dir, [] {
+        const int rubies = UserDefault::getInstance()->getIntegerForKey("user_data_rubies", 20);
+        UserDefault::getInstance()->setIntegerForKey("user_data_rubies", 38);
+        UserDefault::destroyInstance();
+        return std::to_string(rubies);
+    });
+    ::chmod(path.c_str(), 0644);
+    if (report == "skip") GTEST_SKIP() << "cannot drop root";
+    EXPECT_EQ(report, "37");
+    EXPECT_EQ(readWithOwnConnection(path + ".fresh", "user_data_rubies"), "38");
+    EXPECT_EQ(readWithOwnConnection(path, "user_data_rubies"), "37");
+    bool keptAside = false;
+    for (const auto& e : fs::directory_iterator(dir))
+        keptAside |= e.path().filename().string().starts_with("save.db.fresh.broken-");
+    EXPECT_TRUE(keptAside);
+}
+
 // The store says why changes wait unsaved, for the game to tell the player: only while some
 // do, and a writer's short turn with the lock is no news.
 TEST_F(StoreTest, TheStoreSaysWhyChangesWaitUnsaved) {

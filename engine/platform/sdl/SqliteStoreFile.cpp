@@ -457,6 +457,7 @@ sqlite3* openOrRepair(const std::string& path, int busyMs, Problem& problem, Val
     }
     const bool repaired = problem.trouble == Trouble::Damaged ? replaceDamaged(path, problem)
                                                               : rebuild(path, problem);
+    problem.startedAfresh = repaired && problem.trouble == Trouble::Damaged;
     if (!repaired) {
         problem.valuesRead = readOnly(path, busyMs, readable, problem) == ReadResult::Read;
         return nullptr;
@@ -484,30 +485,24 @@ bool neverWritableHere(const std::string& path) {
     return fs::is_regular_file(fs::status(path, ec)) && !writable(path);
 }
 
-// Writes `values` into a new store at `to` (rollback-journal mode, so no side files are left),
-// synced. Values of a kind the map cannot hold back (blobs) are not among them. Returns how
-// many, or -1.
-int writeValues(const ValueMap& values, const std::string& to) {
-    sqlite3* db = nullptr;
+// Inserts `values` in one transaction; values of a kind the map cannot hold back (blobs) are
+// not among them. Returns how many, or -1.
+int insertValues(sqlite3* db, const ValueMap& values) {
     sqlite3_stmt* insert = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int written = -1;
-    if (sqlite3_open_v2(to.c_str(), &db, flags, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db,
-                     "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
-                     "CREATE TABLE kv(key TEXT PRIMARY KEY, value); BEGIN",
-                     nullptr, nullptr, nullptr) == SQLITE_OK &&
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &insert,
                            nullptr) == SQLITE_OK) {
         int n = 0;
         bool all = true;
         for (const auto& [key, v] : values) {
+            if (v.kind == KvStore::Value::Kind::Other || v.kind == KvStore::Value::Kind::Missing)
+                continue;
             sqlite3_bind_text(insert, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
             if (v.kind == KvStore::Value::Kind::Integer) sqlite3_bind_int64(insert, 2, v.integer);
             if (v.kind == KvStore::Value::Kind::Real) sqlite3_bind_double(insert, 2, v.real);
             if (v.kind == KvStore::Value::Kind::Text)
                 sqlite3_bind_text(insert, 2, v.text.data(), int(v.text.size()), SQLITE_TRANSIENT);
-            if (v.kind == KvStore::Value::Kind::Other) continue;
             all = all && sqlite3_step(insert) == SQLITE_DONE;
             sqlite3_reset(insert);
             sqlite3_clear_bindings(insert);
@@ -516,6 +511,23 @@ int writeValues(const ValueMap& values, const std::string& to) {
         if (all && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) written = n;
     }
     sqlite3_finalize(insert);
+    if (written < 0 && sqlite3_get_autocommit(db) == 0)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return written;
+}
+
+// Writes `values` into a new store at `to` (rollback-journal mode, so no side files are left),
+// synced. Returns how many, or -1.
+int writeValues(const ValueMap& values, const std::string& to) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int written = -1;
+    if (sqlite3_open_v2(to.c_str(), &db, flags, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
+                     "CREATE TABLE kv(key TEXT PRIMARY KEY, value)",
+                     nullptr, nullptr, nullptr) == SQLITE_OK)
+        written = insertValues(db, values);
     const bool closed = sqlite3_close(db) == SQLITE_OK;
     return closed && written >= 0 && syncPath(to) ? written : -1;
 }
@@ -552,8 +564,17 @@ sqlite3* openWhereWritable(std::string& path, int busyMs, Problem& problem, Valu
     if (exists(standIn)) {
         log("UserDefault: store %s is kept as it is; saving goes on in %s, which is newer",
             path.c_str(), standIn.c_str());
+        const std::string old = path;
         path = standIn;
-        return openOrRepair(path, busyMs, problem, readable);
+        sqlite3* db = openOrRepair(path, busyMs, problem, readable);
+        // A damaged stand-in was moved aside: the old store's values start the fresh one, so
+        // that no more than the stand-in's own changes are lost.
+        ValueMap values;
+        Problem seen;
+        if (db && problem.startedAfresh && readOnly(old, busyMs, &values, seen) == ReadResult::Read)
+            log("UserDefault: %d values of %s start %s again", insertValues(db, values),
+                old.c_str(), path.c_str());
+        return db;
     }
     ValueMap values;
     if (sqlite3* db = openOrRepair(path, busyMs, problem, &values)) return db;

@@ -26,7 +26,8 @@ struct Problem {
     int code = 0;
     std::string message;
     Trouble trouble = Trouble::Unavailable;
-    bool valuesRead = false; // unavailable, but every value it holds was read
+    bool valuesRead = false;    // unavailable, but every value it holds was read
+    bool startedAfresh = false; // damaged, moved aside, and a fresh store took its name
 };
 
 // A connection to the store at `path`, checked, in WAL mode, with its table, taking writes;
