@@ -432,8 +432,14 @@ TEST_F(StoreTest, EachWaitForAnotherWritersLockIsOneLine) {
         exec(other, "ROLLBACK");
         sqlite3_close(other);
         EXPECT_TRUE(savedWithin(path, "user_data_rubies", std::to_string(wait * 100 + 9)));
-        const std::string text = log.text();
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), wait) << text;
+        // The line follows the commit another connection already sees: give it a moment.
+        auto lines = [&] {
+            const std::string text = log.text();
+            return std::count(text.begin(), text.end(), '\n');
+        };
+        for (int k = 0; k < 100 && lines() < wait; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(lines(), wait) << log.text();
     }
     const std::string text = log.text();
     const std::regex line("UserDefault: store .*save\\.db was locked by another connection for "
