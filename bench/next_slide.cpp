@@ -10,6 +10,7 @@
 // browser build, as WebAssembly for node, where the goal (30 ms at the 95th percentile) holds:
 //   build/default/bench/bench_next_slide [stride (4001)]
 //   node build/web/bench/bench_next_slide.js [stride (4001)]
+#include "../tests/support/WholeBoardSearch.h"
 #include "game/core/LevelReader.h"
 #include "game/core/Slide.h"
 #include "game/core/TrackRules.h"
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -68,41 +68,6 @@ int plainSearch(uint64_t start, const packed::TrackRules& rules) {
         layer.swap(next);
     }
     return -1;
-}
-
-std::string boardKey(const Board& board) {
-    std::string key;
-    for (const Cell& c : board.cells) {
-        key.push_back(char(c.kind));
-        key.push_back(char(c.opening));
-        key.push_back(c.fixed ? '\1' : '\0');
-    }
-    return key;
-}
-
-// The game's search before this one: whole boards, a std::set of their bytes.
-std::optional<Slide> stringKeyedSearch(const Board& board, int& slides) {
-    struct Visit {
-        Board board;
-        Slide first;
-    };
-    std::set<std::string> seen{boardKey(board)};
-    std::vector<Visit> layer{{board, {}}};
-    for (int depth = 0; !layer.empty(); ++depth) {
-        std::vector<Visit> next;
-        for (const Visit& v : layer)
-            for (int cell = 0; cell < kCellCount; ++cell)
-                for (EnumDirection d : kDirections) {
-                    const std::optional<Board> after = slide(v.board, cell, d);
-                    if (!after || !seen.insert(boardKey(*after)).second) continue;
-                    const Slide first = depth == 0 ? Slide{cell, d} : v.first;
-                    slides = depth + 1;
-                    if (walkTrack(*after, nullptr)) return first;
-                    next.push_back({*after, first});
-                }
-        layer = std::move(next);
-    }
-    return std::nullopt;
 }
 
 struct Figures {
@@ -164,12 +129,11 @@ int main(int argc, char** argv) {
         }
         if (k % 10 != 9) continue;
         oldFast.ms.push_back(fast.ms[fast.ms.size() - (boards.size() + stride - 1) / stride]);
-        int slides = 0;
         auto t0 = Clock::now();
-        const std::optional<Slide> before = stringKeyedSearch(own, slides);
+        const auto before = twtest::wholeBoardSearch(own, kNoSlideBound);
         old.ms.push_back(msSince(t0));
         const NextSlide now = bestNextSlide(own);
-        if (!before || now.slide != *before || now.remaining != slides) {
+        if (!before || now.slide != before->first || now.remaining != before->slides) {
             std::printf("level %zu: the search before chose another slide\n", k + 1);
             return 1;
         }

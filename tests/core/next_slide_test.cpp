@@ -3,6 +3,7 @@
 // ways, the same number of slides, on the shipped levels' boards and on boards the player
 // can reach from them.
 #include "../support/DrawnBoard.h"
+#include "../support/WholeBoardSearch.h"
 #include "game/core/LevelReader.h"
 #include "game/core/Slide.h"
 #include "game/core/TrackRules.h"
@@ -13,54 +14,12 @@
 
 #include <cctype>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 using namespace tw::core;
 
 namespace {
-
-struct Reference {
-    Slide first;
-    int slides = 0;
-};
-
-std::string boardKey(const Board& board) {
-    std::string key;
-    for (const Cell& c : board.cells) {
-        key.push_back(char(c.kind));
-        key.push_back(char(c.opening));
-        key.push_back(c.fixed ? '\1' : '\0');
-    }
-    return key;
-}
-
-// The search the game used before: layer by layer over whole boards, slides tried by cell and
-// then left, right, up, down; the first joined board met names the slide.
-std::optional<Reference> plainSearch(const Board& board, int maxSlides) {
-    if (walkTrack(board, nullptr)) return std::nullopt;
-    struct Visit {
-        Board board;
-        Slide first;
-    };
-    std::set<std::string> seen{boardKey(board)};
-    std::vector<Visit> layer{{board, {}}};
-    for (int depth = 0; depth < maxSlides && !layer.empty(); ++depth) {
-        std::vector<Visit> next;
-        for (const Visit& v : layer)
-            for (int cell = 0; cell < kCellCount; ++cell)
-                for (EnumDirection d : kDirections) {
-                    const std::optional<Board> after = slide(v.board, cell, d);
-                    if (!after || !seen.insert(boardKey(*after)).second) continue;
-                    const Slide first = depth == 0 ? Slide{cell, d} : v.first;
-                    if (walkTrack(*after, nullptr)) return Reference{first, depth + 1};
-                    next.push_back({*after, first});
-                }
-        layer = std::move(next);
-    }
-    return std::nullopt;
-}
 
 std::vector<LevelRecord> shippedLevels() {
     const auto read = readLevelFile(TW_ASSETS_DIR "/lv.json", {.readSlides = true});
@@ -94,7 +53,7 @@ Board wander(Board board, int slides, uint64_t& seed) {
 }
 
 void expectSame(const Board& board, int bound, const std::string& what) {
-    const std::optional<Reference> want = plainSearch(board, bound);
+    const std::optional<twtest::WholeBoardWay> want = twtest::wholeBoardSearch(board, bound);
     const NextSlide got = bestNextSlide(board, {.maxSlides = bound});
     if (!want) {
         EXPECT_NE(got.outcome, SearchOutcome::Found) << what;
