@@ -3,7 +3,10 @@
 // frame), so no decoder ships with the game. Browsers start the
 // audio context suspended until the first touch or click, so the page's first touch unlocks
 // it; music asked for before that starts then, effects asked for before that are dropped
-// (a burst of stale button sounds at the first touch would be worse than silence).
+// (a burst of stale button sounds at the first touch would be worse than silence). Once
+// unlocked, the context rests (is suspended) a while after the last sound ends: a running
+// context keeps the browser's audio thread busy rendering silence, which costs a still screen
+// more than everything else on it. The next sound wakes it.
 #include "engine/audio/AudioBackend.h"
 
 #include <emscripten.h>
@@ -31,25 +34,53 @@ EM_JS(int, tw_audio_open, (), {
     // resume() and suspend() answer with promises that reject when the browser says no;
     // that only means silence until the next touch.
     var quiet = function(p) { if (p && p.catch) p.catch(function() {}); };
-    a.unlock = function() { if (a.ctx.state === "suspended") quiet(a.ctx.resume()); };
+    a.unlocked = a.ctx.state === "running";
+    a.ctx.onstatechange = function() { if (a.ctx.state === "running") a.unlocked = true; };
+    a.restTimer = 0;
+    a.sounding = function() { return !!a.music || a.effects.size > 0; };
+    a.rest = function() {
+        if (a.restTimer) clearTimeout(a.restTimer);
+        a.restTimer = setTimeout(function() {
+            a.restTimer = 0;
+            if (!a.sounding() && a.ctx.state === "running") quiet(a.ctx.suspend());
+        }, 2000);
+    };
+    a.wake = function() {
+        if (a.restTimer) clearTimeout(a.restTimer);
+        a.restTimer = 0;
+        if (a.unlocked && a.ctx.state === "suspended" && !document.hidden) quiet(a.ctx.resume());
+    };
+    a.unlock = function() {
+        if (a.ctx.state !== "suspended" || document.hidden) return;
+        quiet(a.ctx.resume());
+        if (!a.sounding()) a.rest();
+    };
     ["touchstart", "touchend", "mousedown", "keydown"].forEach(function(name) {
         document.addEventListener(name, a.unlock, true);
     });
     // A hidden page falls silent; the game itself only stops its frame loop.
     a.onVisibility = function() {
-        quiet(document.hidden ? a.ctx.suspend() : a.ctx.resume());
+        if (document.hidden) { quiet(a.ctx.suspend()); return; }
+        quiet(a.ctx.resume());
+        if (!a.sounding()) a.rest();
     };
     document.addEventListener("visibilitychange", a.onVisibility);
     a.startMusic = function() {
         var buf = a.buffers[a.musicPath];
         if (!buf || !a.musicWanted || a.musicPaused) return;
+        a.wake();
         if (a.music) { a.music.onended = null; try { a.music.stop(); } catch (e) {} }
         var src = a.ctx.createBufferSource();
         src.buffer = buf;
         src.loop = a.musicLoop;
         src.connect(a.musicGain);
         var offset = a.musicOffset % buf.duration;
-        src.onended = function() { if (a.music === src) { a.music = null; a.musicWanted = false; } };
+        src.onended = function() {
+            if (a.music !== src) return;
+            a.music = null;
+            a.musicWanted = false;
+            a.rest();
+        };
         src.start(0, offset);
         a.music = src;
         a.musicStartedAt = a.ctx.currentTime - offset;
@@ -95,6 +126,7 @@ EM_JS(void, tw_audio_close, (), {
         document.removeEventListener(name, a.unlock, true);
     });
     document.removeEventListener("visibilitychange", a.onVisibility);
+    if (a.restTimer) clearTimeout(a.restTimer);
     try { a.ctx.close(); } catch (e) {}
     delete Module.twAudio;
 });
@@ -125,6 +157,7 @@ EM_JS(void, tw_audio_stop_music, (), {
     a.musicWanted = false;
     a.musicPaused = false;
     if (a.music) { a.music.onended = null; try { a.music.stop(); } catch (e) {} a.music = null; }
+    a.rest();
 });
 
 EM_JS(void, tw_audio_pause_music, (int pause), {
@@ -138,6 +171,7 @@ EM_JS(void, tw_audio_pause_music, (int pause), {
             a.music = null;
         }
         a.musicPaused = true;
+        a.rest();
     } else {
         a.musicPaused = false;
         a.startMusic();
@@ -158,7 +192,9 @@ EM_JS(int, tw_audio_play_effect, (const char* path, int loop, float pan, float v
     var a = Module.twAudio;
     if (!a) return 0;
     var buf = a.buffers[UTF8ToString(path)];
-    if (!buf || a.ctx.state !== "running") return 0;
+    // A resting context plays what it is given as soon as it is awake again.
+    if (!buf || !(a.ctx.state === "running" || a.unlocked)) return 0;
+    a.wake();
     var src = a.ctx.createBufferSource();
     src.buffer = buf;
     src.loop = !!loop;
@@ -174,7 +210,7 @@ EM_JS(int, tw_audio_play_effect, (const char* path, int loop, float pan, float v
     out.connect(a.ctx.destination);
     src.connect(gain);
     a.effects.add(src);
-    src.onended = function() { a.effects.delete(src); };
+    src.onended = function() { a.effects.delete(src); if (!a.sounding()) a.rest(); };
     src.start();
     return 1;
 });
@@ -184,6 +220,7 @@ EM_JS(void, tw_audio_stop_effects, (), {
     if (!a) return;
     a.effects.forEach(function(src) { try { src.stop(); } catch (e) {} });
     a.effects.clear();
+    if (!a.sounding()) a.rest();
 });
 // clang-format on
 
