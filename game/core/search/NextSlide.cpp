@@ -256,10 +256,11 @@ NextSlide bestNextSlide(const Board& board, const SearchBounds& bounds) {
     size_t backBegin = 0, backEnd = s.back.boards.size();
     int ahead = 1, back = 0; // layers searched from each end
     while (goal == 0) {
+        // Past the cap a layer may have been left half done: nothing is proven then.
+        if (s.stored() > bounds.maxBoards) return answer(SearchOutcome::TooLarge, -1, s);
         if (aheadBegin == aheadEnd || (both && backBegin == backEnd))
             return answer(SearchOutcome::NoWay, -1, s);
         if (ahead + back >= bounds.maxSlides) return answer(SearchOutcome::TooFar, -1, s);
-        if (s.stored() > bounds.maxBoards) return answer(SearchOutcome::TooLarge, -1, s);
         // The smaller frontier is the cheaper to expand.
         if (both && backEnd - backBegin < aheadEnd - aheadBegin) {
             goal = stepBack(s, backBegin, backEnd, rules.fixedBits, bounds.maxBoards);

@@ -47,6 +47,8 @@ struct NextSlide {
     size_t bytes = 0;   // memory its tables and lists spanned
 };
 
+// One search at a time: its storage is kept for the next one, shared (the game asks from its
+// one thread).
 NextSlide bestNextSlide(const Board& board, const SearchBounds& bounds = {});
 
 // What an outcome means, for logs and tool reports.
