@@ -414,14 +414,27 @@ TEST_F(StoreTest, WriteLockHeldElsewhereNeitherBlocksNorDropsWrites) {
     }
 }
 
-// Programs taking turns at one store make many short waits for each other's locks: each wait
-// is one line, written when it ends, with its length; not a line per refused try and one more
-// when the changes are saved.
-TEST_F(StoreTest, EachWaitForAnotherWritersLockIsOneLine) {
+// Programs taking turns at one store wait for each other's locks many times a second: one
+// stretch of such waits is one line, written when it is over, with how many and how long; not a
+// line per refused try and another when the changes are saved. Waits well apart are lines apart.
+TEST_F(StoreTest, EachStretchOfWaitsForAnotherWritersLockIsOneLine) {
     const std::string path = UserDefault::getStorePath();
     store()->setIntegerForKey("user_data_rubies", 20);
     SharedLog log;
-    for (int wait = 1; wait <= 3; ++wait) {
+    const std::regex line("UserDefault: store .*save\\.db was locked by another connection "
+                          "([0-9]+) times, [0-9]+ ms in all; the [0-9]+ changes that waited are "
+                          "saved");
+    auto lines = [&] {
+        const std::string text = log.text();
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    // The line comes once no wait has followed for a while: wait for it (generously).
+    auto awaitLines = [&](long n) {
+        for (int k = 0; k < 300 && lines() < n; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return lines();
+    };
+    for (int wait = 1; wait <= 2; ++wait) {
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
         ASSERT_TRUE(exec(other, "BEGIN IMMEDIATE"));
@@ -432,22 +445,33 @@ TEST_F(StoreTest, EachWaitForAnotherWritersLockIsOneLine) {
         exec(other, "ROLLBACK");
         sqlite3_close(other);
         EXPECT_TRUE(savedWithin(path, "user_data_rubies", std::to_string(wait * 100 + 9)));
-        // The line follows the commit another connection already sees: give it a moment.
-        auto lines = [&] {
-            const std::string text = log.text();
-            return std::count(text.begin(), text.end(), '\n');
-        };
-        for (int k = 0; k < 100 && lines() < wait; ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_EQ(lines(), wait) << log.text();
+        EXPECT_EQ(awaitLines(wait), wait) << log.text();
     }
+    // Another writer takes the lock 30 times in a row while we keep writing.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    for (int turn = 0; turn < 30; ++turn) {
+        ASSERT_TRUE(exec(other, "BEGIN IMMEDIATE"));
+        store()->setIntegerForKey("user_data_rubies", 1000 + turn);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        exec(other, "ROLLBACK");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        store()->setIntegerForKey("user_data_level_stars_0_1", turn % 4);
+    }
+    sqlite3_close(other);
+    EXPECT_TRUE(savedWithin(path, "user_data_rubies", "1029"));
+    EXPECT_EQ(awaitLines(3), 3) << log.text();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(lines(), 3) << log.text();
     const std::string text = log.text();
-    const std::regex line("UserDefault: store .*save\\.db was locked by another connection for "
-                          "[0-9]+ ms; 1 changes waited and are saved");
-    EXPECT_EQ(
-        std::distance(std::sregex_iterator(text.begin(), text.end(), line), std::sregex_iterator()),
-        3)
-        << text;
+    std::vector<int> waits;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line);
+         it != std::sregex_iterator(); ++it)
+        waits.push_back(std::stoi((*it)[1]));
+    ASSERT_EQ(waits.size(), 3u) << text;
+    EXPECT_EQ(waits[0], 1);
+    EXPECT_EQ(waits[1], 1);
+    EXPECT_GE(waits[2], 2) << "the turns were one stretch";
 }
 
 // Another program holds an exclusive lock on a store in rollback-journal mode, so nothing can

@@ -38,6 +38,56 @@ constexpr auto kRetryEvery = std::chrono::milliseconds(500);
 // than this is one the player should hear of.
 constexpr long long kLongLockMs = 5000;
 
+using Clock = std::chrono::steady_clock;
+
+long long msBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+// Writers taking turns with one store wait for each other's lock many times a second. The waits
+// of one stretch of contention (none starting more than kJoinWaits after the last one ended)
+// make one line, written once the stretch is over (or a minute into one that goes on): how
+// many, how long in all.
+class LockWaits {
+  public:
+    static constexpr auto kJoinWaits = std::chrono::seconds(1);
+    static constexpr auto kLongestStretch = std::chrono::minutes(1);
+
+    void refused(Clock::time_point now) {
+        if (_waitingSince) return;
+        if (_waits == 0) _stretchSince = now;
+        _waitingSince = now;
+        ++_waits;
+    }
+    void saved(Clock::time_point now, size_t changes) {
+        if (!_waitingSince) return;
+        _waitedMs += msBetween(*_waitingSince, now);
+        _waitingSince.reset();
+        _changes += changes;
+        _lastEnd = now;
+    }
+    bool waiting() const { return _waitingSince.has_value(); }
+    long long currentWaitMs(Clock::time_point now) const {
+        return _waitingSince ? msBetween(*_waitingSince, now) : 0;
+    }
+    // Some waits have ended, and (unless `closing`) none came for kJoinWaits since.
+    bool stretchOver(Clock::time_point now, bool closing) const {
+        return _waits > 0 && !_waitingSince &&
+               (closing || now - _lastEnd >= kJoinWaits || now - _stretchSince >= kLongestStretch);
+    }
+    int waits() const { return _waits; }
+    long long waitedMs() const { return _waitedMs; }
+    size_t changes() const { return _changes; }
+    void startAgain() { *this = LockWaits(); }
+
+  private:
+    std::optional<Clock::time_point> _waitingSince;
+    Clock::time_point _stretchSince, _lastEnd;
+    int _waits = 0;
+    long long _waitedMs = 0;
+    size_t _changes = 0;
+};
+
 SaveHold holdFor(int sqliteCode) {
     switch (sqliteCode & 0xff) {
     case SQLITE_FULL:
@@ -77,7 +127,7 @@ class SqliteKvStore : public KvStore {
     void pend();
     bool save(int busyMs);
     bool writePending();
-    long long lockedMs() const;
+    void reportLockWaits(bool closing);
     bool step(sqlite3_stmt* stmt);
     void retryLoop();
 
@@ -93,9 +143,7 @@ class SqliteKvStore : public KvStore {
     int _batchDepth = 0;
     bool _failing = false;           // reported once until a save works again
     SaveHold _hold = SaveHold::None; // why, while _failing
-    // Since when another connection's lock has kept the changes waiting; one line per wait,
-    // when it ends, with its length (writers taking turns meet many short waits).
-    std::optional<std::chrono::steady_clock::time_point> _lockedSince;
+    LockWaits _locks; // waits for other connections' locks, logged a stretch at a time
     std::thread _retry;
     std::condition_variable _wake;
     bool _stop = false;
@@ -110,7 +158,7 @@ SqliteKvStore::SqliteKvStore(std::string path) : _path(std::move(path)) {
     if (adopt(openWhereWritable(_path, kStartBusyMs, problem, &_readable))) return;
     _failing = true;
     _hold = holdFor(problem.code);
-    if (_hold == SaveHold::Locked) _lockedSince = std::chrono::steady_clock::now();
+    if (_hold == SaveHold::Locked) _locks.refused(Clock::now());
     if (_readable.empty())
         log("UserDefault: cannot use store %s (%s); settings are kept in memory until they can "
             "be saved",
@@ -134,11 +182,13 @@ SqliteKvStore::~SqliteKvStore() {
         adopt(openWhereWritable(_path, kStartBusyMs, problem, nullptr));
     }
     _batchDepth = 0; // a batch still open when the store closes is saved, not dropped
-    if (!_pending.empty() && !save(kCloseBusyMs)) {
-        if (_lockedSince)
+    const bool saved = _pending.empty() || save(kCloseBusyMs);
+    reportLockWaits(true);
+    if (!saved) {
+        if (_locks.waiting())
             log("UserDefault: store %s stayed locked by another connection for %lld ms, until "
                 "it closed",
-                _path.c_str(), lockedMs());
+                _path.c_str(), _locks.currentWaitMs(Clock::now()));
         log("UserDefault: %zu changes could not be saved to %s", _pending.size(), _path.c_str());
     }
     closeDb();
@@ -190,7 +240,7 @@ SaveHold SqliteKvStore::saveHold() {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_pending.empty()) return SaveHold::None;
     if (_failing && _hold != SaveHold::Locked) return _hold;
-    return _lockedSince && lockedMs() > kLongLockMs ? SaveHold::Locked : SaveHold::None;
+    return _locks.currentWaitMs(Clock::now()) > kLongLockMs ? SaveHold::Locked : SaveHold::None;
 }
 
 KvStore::Value SqliteKvStore::readSaved(const std::string& key) {
@@ -260,22 +310,19 @@ bool SqliteKvStore::save(int busyMs) {
     if (_pending.empty()) return true;
     if (!_db) return false;
     sqlite3_busy_timeout(_db, busyMs);
+    reportLockWaits(false);
     if (writePending()) {
         if (_failing)
             log("UserDefault: store %s takes writes again; all changes saved", _path.c_str());
-        else if (_lockedSince)
-            log("UserDefault: store %s was locked by another connection for %lld ms; %zu "
-                "changes waited and are saved",
-                _path.c_str(), lockedMs(), _pending.size());
         _failing = false;
         _hold = SaveHold::None;
-        _lockedSince.reset();
+        _locks.saved(Clock::now(), _pending.size());
         _pending.reset();
         return true;
     }
     const int code = sqlite3_extended_errcode(_db) & 0xff;
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
-        if (!_lockedSince) _lockedSince = std::chrono::steady_clock::now();
+        _locks.refused(Clock::now());
     } else {
         if (!_failing)
             log("UserDefault: saving to %s failed (%s); %zu changes are kept and saved as soon "
@@ -288,11 +335,12 @@ bool SqliteKvStore::save(int busyMs) {
     return false;
 }
 
-long long SqliteKvStore::lockedMs() const {
-    if (!_lockedSince) return 0;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 *_lockedSince)
-        .count();
+void SqliteKvStore::reportLockWaits(bool closing) {
+    if (!_locks.stretchOver(Clock::now(), closing)) return;
+    log("UserDefault: store %s was locked by another connection %d times, %lld ms in all; the "
+        "%zu changes that waited are saved",
+        _path.c_str(), _locks.waits(), _locks.waitedMs(), _locks.changes());
+    _locks.startAgain();
 }
 
 bool SqliteKvStore::writePending() {
@@ -323,6 +371,7 @@ void SqliteKvStore::retryLoop() {
     std::unique_lock<std::mutex> lock(_mutex);
     while (!_stop) {
         _wake.wait_for(lock, kRetryEvery, [this] { return _stop; });
+        if (!_stop) reportLockWaits(false);
         if (_stop || _pending.empty() || _batchDepth > 0) continue;
         if (!_db) {
             std::string path = _path;
