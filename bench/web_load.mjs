@@ -118,6 +118,17 @@ async function visit(server, address, waitForCache, profile) {
   await page.waitForFunction(() => window.tilewendFirstFrameMs && (window.benchHomeMs || !window.tilewendState),
     null, { timeout: 120000 });
   const ms = await page.evaluate(() => window.benchHomeMs ?? window.tilewendFirstFrameMs);
+  // A page that streams the other screens' files after home: when the world select's sheets,
+  // the board's and the last file are in.
+  let rest = null;
+  if (profile.cpu && await page.evaluate(() => "tilewendLateMs" in window)) {
+    await page.waitForFunction(() => window.tilewendRestMs, null, { timeout: 240000, polling: 200 });
+    rest = await page.evaluate(() => {
+      const at = window.tilewendLateMs;
+      const worlds = Math.max(at["/ui/all_image_2.png"], at["/guide/GuidePlist.png"]);
+      return { worlds, board: Math.max(worlds, at["/tile/TilePlist.png"]), all: window.tilewendRestMs };
+    });
+  }
   // The drawing frame itself: the game's own mark, the blank page's clear.
   const mark = await page.evaluate(() => window.blankDrawnMs ?? window.tilewendFirstFrameMs);
   if (waitForCache) {
@@ -133,7 +144,7 @@ async function visit(server, address, waitForCache, profile) {
   }
   const sent = { ...server.sent };
   await context.close();
-  return { ms, mark, sent };
+  return { ms, mark, sent, rest };
 }
 
 const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
@@ -159,7 +170,7 @@ try {
   }
   for (const profile of PROFILES) {
     const blank = [], blankMarks = [];
-    const game = sites.map(() => []), marks = sites.map(() => []);
+    const game = sites.map(() => []), marks = sites.map(() => []), rests = sites.map(() => []);
     for (let k = 0; k < visits; ++k) {
       const b = await visit(sites[0].server, sites[0].url + "__blank.html", false, profile);
       blank.push(b.ms);
@@ -168,6 +179,7 @@ try {
         const v = await visit(site.server, site.url, false, profile);
         game[n].push(v.ms);
         marks[n].push(v.mark);
+        if (v.rest) rests[n].push(v.rest);
       }
     }
     console.log(`home drawn, fresh context, ${profile.label ?? "loopback, no throttling"} (median of ${visits}):`);
@@ -175,6 +187,12 @@ try {
     for (const [n, site] of sites.entries())
       console.log(`  ${site.name.padEnd(28)} ${ms(median(game[n]))}   ${(median(game[n]) / median(blank)).toFixed(1)}x the blank page ` +
         `(the game's own mark ${ms(median(marks[n]))}; visits ${game[n].map(ms).join(" ")})`);
+    for (const [n, site] of sites.entries()) {
+      if (!rests[n].length) continue;
+      const at = (k) => ms(median(rests[n].map((r) => r[k])));
+      console.log(`  ${site.name}: the world select's sheets in at ${at("worlds")}, the board's at ${at("board")}, ` +
+        `every file at ${at("all")}`);
+    }
   }
 } finally {
   await browser.close();

@@ -571,6 +571,23 @@ async function slowNetworkVisit() {
     await loadGame("slow network, offline reload");
     await waitFor("the offline home", (st) => onScreen(st, "HomeLayer/btn_play"));
     await fresh.setOffline(false);
+
+    // A sheet that never comes: home plays, and the screen that needs it says so instead of
+    // waiting for ever.
+    const refused = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
+      hasTouch: true, isMobile: true });
+    await refused.route("**/ui/all_image_2.png", (r) => r.abort());
+    page = await refused.newPage();
+    await watch(page);
+    cdp = await refused.newCDPSession(page);
+    const logged = logs.length;
+    await page.goto(url + "index.html?ads=off");
+    await loadGame("a refused sheet, home");
+    await tapNode("HomeLayer/btn_play", "the play button");
+    await page.waitForFunction(() => /could not load \(ui\/all_image_2\.png/.test(document.getElementById("loading-text").textContent) &&
+      getComputedStyle(document.getElementById("loading")).display !== "none", null, { timeout: 15000 })
+      .catch(async () => fail(`a refused sheet: the page shows "${await page.textContent("#loading-text")}"`));
+    logs.length = logged; // that page's errors were the point
   } finally {
     await browser.close();
   }

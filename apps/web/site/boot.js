@@ -91,17 +91,28 @@
   var waiting = false; // the game waits for a picture: the progress mark is up
   var startLate;
   var lateStarted = new Promise(function (go) { startLate = go; });
+  // Two at a time, in the list's order: the sheets the next screens need come first instead of
+  // sharing the line with everything else, and the line stays full while the next request is
+  // on its way.
+  var queue = [], free = 2;
+  function next() {
+    while (free > 0 && queue.length) { free--; queue.shift()(); }
+  }
+  function inTurn() { return new Promise(function (go) { queue.push(go); next(); }); }
+  function turnDone() { free++; next(); }
+  window.tilewendLateMs = {}; // arrival times, for the load benchmark
   LATE.forEach(function (entry) {
     var path = "/" + entry[0];
     lateTotal += entry[1];
     arriving[path] = true;
-    late[path] = lateStarted
-      .then(function () { return fetchOk(entry[0]); })
-      .then(function (r) { return readAll(r, lateCounted); })
+    late[path] = lateStarted.then(inTurn)
+      .then(function () { return fetchOk(entry[0]).then(function (r) { return readAll(r, lateCounted); }); })
+      .then(function (bytes) { turnDone(); return bytes; }, function (e) { turnDone(); throw e; })
       .then(function (bytes) {
         if (bytes.byteLength !== entry[1])
           throw new Error(entry[0] + " arrived with " + bytes.byteLength + " of " + entry[1] + " bytes");
         putLate(path, bytes);
+        window.tilewendLateMs[path] = performance.now();
         return bytes;
       })
       .catch(function (e) {
@@ -110,6 +121,9 @@
         throw e;
       });
   });
+  Promise.all(Object.keys(late).map(function (k) { return late[k]; })).then(function () {
+    window.tilewendRestMs = performance.now();
+  }, function () {});
 
   function lateCounted(n) {
     lateGot += n;
