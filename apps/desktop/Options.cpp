@@ -29,6 +29,12 @@ bool parseCommandLine(int argc, char** argv, DesktopCommandLine& out, std::strin
                 return false;
             }
             ++i;
+        } else if (!std::strcmp(arg, "--puzzle")) {
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                error = "--puzzle needs a share code";
+                return false;
+            }
+            out.puzzle = argv[++i]; // read and certified before the window opens
         } else if (!std::strcmp(arg, "--first-frame-stamp")) {
             out.stampFirstFrame = true;
         } else if (!std::strcmp(arg, "--no-ads")) {
@@ -50,6 +56,9 @@ std::string commandLineUsage(const char* program) {
            "  --first-frame-stamp   print \"first-frame NANOSECONDS\" when the home screen is\n"
            "                        first drawn (start-up benchmark)\n"
            "  --no-ads              show no advertisement cards\n"
+           "  --puzzle CODE         open a share code's board on the game screen; a code\n"
+           "                        refused (malformed, bad check character, unsolvable...)\n"
+           "                        is an error naming its fault\n"
            "  -h, --help            print this and quit\n"
            "\n"
            "Needs a display. Set SDL_VIDEODRIVER=offscreen to run without one on purpose.\n";

@@ -9,6 +9,7 @@ struct DesktopCommandLine {
     tw::DesktopOptions desktop;
     bool stampFirstFrame = false;
     bool help = false;
+    std::string puzzle; // --puzzle CODE: a share code to open on the game screen at start
 };
 
 // False with a message for an unknown option or a bad value.

@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*" >&2; failed=1; }
 
 out=$("$program" --help 2>&1); rc=$?
 [ $rc = 0 ] || fail "--help exited $rc"
-for option in --frames --first-frame-stamp --no-ads --help; do
+for option in --frames --first-frame-stamp --no-ads --puzzle --help; do
   grep -q -- "$option" <<<"$out" || fail "--help does not list $option"
 done
 
@@ -29,6 +29,9 @@ done <<'CASES'
 --frames -3|--frames needs
 --frames 12x|--frames needs
 --no-ads --fullscreen|unknown option: --fullscreen
+--puzzle|--puzzle needs a share code
+--puzzle Bm18QBsEDlBDGMQm|--puzzle refused: bad check character
+--puzzle Bm18QBsEDlBDGMQ|--puzzle refused: malformed code: a share code has 16 characters
 CASES
 
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$program" 2>&1); rc=$?
@@ -48,6 +51,13 @@ out=$(SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" 
   timeout 60 "$program" --frames 1 --first-frame-stamp --no-ads 2>&1); rc=$?
 [ $rc = 0 ] || fail "--frames 1 --first-frame-stamp exited $rc: $out"
 grep -q '^first-frame [0-9]' <<<"$out" || fail "the first frame did not show the home screen: $out"
+
+# A good code opens its board on the game screen (the game logs it) as the window starts.
+out=$(SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+  timeout 60 "$program" --frames 3 --no-ads --puzzle Bm18QBsEDlBDGMQl 2>&1); rc=$?
+[ $rc = 0 ] || fail "--puzzle with a good code exited $rc: $out"
+grep -q 'puzzle: Bm18QBsEDlBDGMQl, 12 slides at best' <<<"$out" ||
+  fail "--puzzle did not open the board: $out"
 
 [ $failed = 0 ] && echo "desktop command line: all cases pass"
 exit $failed
