@@ -3,11 +3,15 @@
 #include "apps/web/WebHost.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameApp.h"
+#include "game/app/PuzzleOpener.h"
+#include "game/core/share/SharedPuzzle.h"
+#include "game/services/PuzzleShare.h"
 
 #include <emscripten.h>
 
@@ -33,7 +37,42 @@ EM_JS(void, tw_page_awaiting, (int waiting), {
     var show = Module["twAwaiting"];
     if (show) show(!!waiting);
 });
+// The share code of a link to the page (?p=CODE) into `out` (at most room - 1 bytes): its
+// length, 0 without one. A longer text is cut, and the code's check then refuses it.
+EM_JS(int, tw_page_puzzle_code, (char* out, int room), {
+    var code = new URLSearchParams(location.search).get("p") || "";
+    stringToUTF8(code, out, room);
+    return code.length;
+});
+// The page shares a code its own way (share sheet or clipboard, then a note).
+EM_JS(void, tw_page_share, (const char* code), {
+    var host = window.TilewendHost;
+    if (host && host.sharePuzzle) host.sharePuzzle(UTF8ToString(code));
+});
+EM_JS(void, tw_page_puzzle_refused, (const char* why), {
+    var host = window.TilewendHost;
+    if (host && host.puzzleRefused) host.puzzleRefused(UTF8ToString(why));
+});
 // clang-format on
+
+// A link's code is certified before the game starts: a refused one leaves the game at home
+// with a note naming the fault, and nothing saved.
+void takeLinkedPuzzle() {
+    char text[65] = {};
+    const int length = tw_page_puzzle_code(text, int(sizeof text));
+    if (length == 0) return;
+    // A text too long for the room is no code; as many placeholders make the refusal name
+    // its real length, the first thing a code is checked for.
+    const std::string code =
+        length < int(sizeof text) ? std::string(text) : std::string(size_t(length), '?');
+    const tw::core::share::SharedPuzzle puzzle = tw::core::share::openCode(code);
+    if (!puzzle.ok) {
+        tw::log("puzzle: the link's code is refused: %s", puzzle.message.c_str());
+        tw_page_puzzle_refused(puzzle.message.c_str());
+        return;
+    }
+    PuzzleOpener::openWhenReady(code);
+}
 
 bool fileArriving(const std::string& path) {
     return tw_page_file_arriving(path.c_str()) != 0;
@@ -51,10 +90,11 @@ bool showsNamed(const tw::Node* node, const std::string& name, int depth) {
     return false;
 }
 
-// The loading scene draws an empty frame first; the game is up when its home screen is.
-bool homeShown() {
+// The loading scene draws an empty frame first; the game is up when its home screen is, or
+// the game screen when a link's code opened over home.
+bool firstScreenShown() {
     const tw::Scene* scene = tw::Director::getInstance()->getRunningScene();
-    return scene && showsNamed(scene, "HomeLayer", 3);
+    return scene && (showsNamed(scene, "HomeLayer", 3) || showsNamed(scene, "GameLayer", 3));
 }
 
 } // namespace
@@ -68,6 +108,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tw_web_file_arrived() {
 int main() {
     tw::FileUtils::getInstance()->setDefaultResourceRootPath("/");
     WebHost::install(); // the host methods the game calls, answered by the page
+    PuzzleShare::setHandler([](const std::string& code) { tw_page_share(code.c_str()); });
+    takeLinkedPuzzle();
     tw::FileUtils::setArrivingCheck(fileArriving);
     tw::TextureCache::getInstance()->setAwaitHook(awaiting);
     tilewend_main(nullptr, nullptr);
@@ -75,6 +117,6 @@ int main() {
     if (!app) return 1;
     tw::WebOptions options;
     if (const double ratio = tw_page_max_pixel_ratio(); ratio >= 1) options.maxPixelRatio = ratio;
-    options.firstScreenShown = homeShown;
+    options.firstScreenShown = firstScreenShown;
     return tw::runWeb(*app, options);
 }

@@ -881,6 +881,48 @@ try {
   await page.goto(url + "index.html?e2e");
   await loadGame("after leaving by back");
 
+  // A shared link opens its board straight on the game screen: level 90's code, certified at
+  // its 12 slides, played as a puzzle. The pause dialog's share button hands the same link
+  // to the share sheet, or without one copies it with a note; a mistyped code stays at home
+  // with a note naming its fault. Neither touches the saved progress.
+  const code = "Bm18QBsEDlBDGMQl";
+  const progressBefore = await page.evaluate((k) => localStorage.getItem(k), STORE + "user_data_best_moves_0_90");
+  await page.goto(url + `index.html?ads=off&p=${code}`);
+  const opened = await waitFor("the shared board on the game screen", (st) =>
+    onScreen(st, "GameLayer/footer/btn_pause") && st.app?.game?.puzzle ? st : null, 30000);
+  if (opened.app.game.code !== code || opened.app.game.target !== 12)
+    fail(`the link opened ${opened.app.game.code} with target ${opened.app.game.target}`);
+  if (opened.nodes["GameLayer/header/header_point/num_target"]?.text !== "12") fail("the shared board does not show its target 12");
+  await page.waitForTimeout(400);
+  await screenshot("shared-link");
+  await page.evaluate(() => {
+    window.sharedWith = null;
+    navigator.share = (data) => { window.sharedWith = data; return Promise.resolve(); };
+  });
+  await tapNode("GameLayer/footer/btn_pause", "the pause button of the shared board");
+  await awaitPauseDialog("shared board");
+  await tapNode("PauseLayer/dialog/btn_share", "the share button");
+  const sheet = await page.waitForFunction(() => window.sharedWith, null, { timeout: 5000 });
+  const link = `${url}index.html?p=${code}`;
+  if ((await sheet.jsonValue()).url !== link) fail(`the share sheet got ${JSON.stringify(await sheet.jsonValue())}, not ${link}`);
+  await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: url });
+  await page.evaluate(() => { navigator.share = undefined; });
+  await page.waitForTimeout(400);
+  await tapNode("PauseLayer/dialog/btn_share", "the share button without a share sheet");
+  await page.waitForFunction((l) => document.getElementById("notice")?.textContent === "Link copied: " + l, link, { timeout: 5000 })
+    .catch(() => fail("sharing without a share sheet did not say the link was copied"));
+  if (await page.evaluate(() => navigator.clipboard.readText()) !== link) fail("the clipboard does not hold the link");
+  await screenshot("shared-link-copied");
+  await page.goto(url + `index.html?ads=off&p=${code.slice(0, 15)}m`);
+  await waitFor("home after a mistyped link", (st) => onScreen(st, "HomeLayer/btn_play"), 30000);
+  await page.waitForFunction(() => /does not open: bad check character/.test(document.getElementById("notice")?.textContent), null, { timeout: 5000 })
+    .catch(() => fail("a mistyped link did not say why it does not open"));
+  await screenshot("shared-link-refused");
+  if (await page.evaluate((k) => localStorage.getItem(k), STORE + "user_data_best_moves_0_90") !== progressBefore)
+    fail("a shared board wrote a level's best moves");
+  await page.goto(url + "index.html?e2e");
+  await loadGame("after the shared links");
+
   // Offline: the service worker's cache serves the whole game.
   const cached = await page.evaluate(async () => {
     const names = await caches.keys();

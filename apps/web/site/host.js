@@ -69,7 +69,56 @@
       Module._Java_com_vantor_tilewend_AppActivity_closeVideo(0, 0);
   }
 
+  // A short note at the bottom of the page for a few seconds; the last one wins.
+  var noticeTimer = 0;
+  function notice(text) {
+    var el = document.getElementById("notice");
+    if (!el) {
+      el = document.createElement("div");
+      el.id = "notice";
+      el.setAttribute("role", "status");
+      document.body.appendChild(el);
+    }
+    el.textContent = text;
+    el.classList.add("shown");
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () { el.classList.remove("shown"); }, 3500);
+  }
+
+  // The link a share code opens: this page's address with ?p=CODE and nothing else.
+  function puzzleLink(code) {
+    return location.origin + location.pathname + "?p=" + encodeURIComponent(code);
+  }
+
+  function copyLink(link) {
+    var done = function () { notice("Link copied: " + link); };
+    var failed = function () { notice("Share this link: " + link); };
+    if (navigator.clipboard && navigator.clipboard.writeText)
+      navigator.clipboard.writeText(link).then(done, failed);
+    else
+      failed();
+  }
+
   window.TilewendHost = {
+    // The pause dialog's share button: the system's share sheet where the browser has one,
+    // else the link to the clipboard; either way a visible note says what happened.
+    sharePuzzle: function (code) {
+      var link = puzzleLink(code);
+      window.TilewendHost.lastShared = link;
+      if (navigator.share) {
+        navigator.share({title: "Tilewend puzzle", text: "Can you solve this board?", url: link})
+          .then(function () { notice("Shared"); }, function (e) {
+            // Closing the sheet is the player's choice; any other refusal falls back.
+            if (!e || e.name !== "AbortError") copyLink(link);
+          });
+        return;
+      }
+      copyLink(link);
+    },
+    // A ?p= code the game refused, with its fault.
+    puzzleRefused: function (why) { notice("This puzzle link does not open: " + why); },
+    notice: notice,
+    lastShared: "",
     showInterAd: function () {
       if (!adsOn) return;
       var c = showCard("Ad break", "Tap to close", true);

@@ -100,7 +100,11 @@ std::string printable(char c) {
 } // namespace
 
 char checkCharacter(std::string_view body) {
-    return kAlphabet[crc6(bodyBits(body.substr(0, size_t(kBodyChars))))];
+    // Whatever it is given: characters past the end or outside the alphabet count as 'A'.
+    std::string whole(size_t(kBodyChars), 'A');
+    for (size_t k = 0; k < whole.size() && k < body.size(); ++k)
+        if (symbolValue(body[k]) >= 0) whole[k] = body[k];
+    return kAlphabet[crc6(bodyBits(whole))];
 }
 
 Decoded decode(std::string_view code) {

@@ -54,7 +54,8 @@ struct Encoded {
 // shipped level holds one) and a board without exactly one start and one goal.
 Encoded encode(const Board& board, int version = kCodeVersion);
 
-// The check character over the first kCodeLength - 1 characters (all of the alphabet).
+// The check character over the first kCodeLength - 1 characters of `body` (missing ones and
+// any outside the alphabet count as 'A').
 char checkCharacter(std::string_view body);
 
 // A short name of a fault, for tests and logs ("bad check character").
