@@ -8,6 +8,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/events/Keyboard.h"
 #include "engine/scene/Director.h"
+#include "game/app/EditorStateDump.h"
 #include "game/app/GameStateDump.h"
 #include "game/services/XRGameEvCenter.h"
 #include "game/services/XRGameMgr.h"
@@ -56,6 +57,7 @@ bool BRIXBaseScene::init() {
     if (SaveNotice* notice = SaveNotice::create()) addChild(notice, kSaveNoticeZ);
     gMainLayer = this;
     gamestate::install();
+    editorstate::install();
     return true;
 }
 

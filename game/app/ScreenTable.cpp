@@ -1,5 +1,6 @@
 #include "game/app/ScreenTable.h"
 
+#include "game/screens/EditorLayer.h"
 #include "game/screens/GameLayer.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/LevelLayer.h"
@@ -70,9 +71,17 @@ void linkOver(const ScreenSet& made, BRIXLayerBase* self) {
     over->regHomeLayer(made.find<HomeLayer>());
 }
 
+void linkEditor(const ScreenSet& made, BRIXLayerBase* self) {
+    auto* editor = as<EditorLayer>(self);
+    HomeLayer* home = made.find<HomeLayer>();
+    home->regEditorLayer(editor);
+    editor->regHomeLayer(home);
+    editor->regGameLayer(made.find<GameLayer>());
+}
+
 // Keys: the dialogs first (level complete, shop, pause), then the game screen, which stays
 // shown under a list screen sliding away, then the lists and home.
-constexpr std::array<ScreenRow, 7> kScreens = {{
+constexpr std::array<ScreenRow, 8> kScreens = {{
     {"home", "HomeLayer.csb", 0, 6, true, makeScreen<HomeLayer>, linkHome},
     {"stage", "StageLayer.csb", 3, 5, false, makeScreen<StageLayer>, linkStage},
     {"level", "LevelLayer.csb", 2, 4, false, makeScreen<LevelLayer>, linkLevel},
@@ -80,6 +89,7 @@ constexpr std::array<ScreenRow, 7> kScreens = {{
     {"shop", "ShopLayer_0.csb", 10, 1, false, makeScreen<ShopLayer>, linkShop},
     {"pause", "PauseLayer.csb", 11, 2, false, makeScreen<PauseLayer>, linkPause},
     {"over", "OverLayer.csb", 12, 0, false, makeScreen<OverLayer>, linkOver},
+    {"editor", "EditorLayer.csb", 4, 7, false, makeScreen<EditorLayer>, linkEditor},
 }};
 
 } // namespace

@@ -96,6 +96,11 @@ std::string TileSprite::getImage(const Cell& of) {
     return picture ? picture : kPlainTile;
 }
 
+const char* TileSprite::pictureOf(const Cell& of) {
+    const char* picture = tilePicture(of);
+    return picture ? picture : kPlainTile;
+}
+
 void TileSprite::setTileStars() {
     starPlaced = true;
     if (star) return; // one star per tile, however often it is asked for

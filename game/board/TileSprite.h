@@ -22,6 +22,8 @@ class TileSprite : public tw::Sprite {
     // Refills the opening list from (cfg.t, cfg.a) and returns the picture's frame name.
     std::string getImage(dataConfig cfg);
     std::string getImage(const tw::core::Cell& cell);
+    // The frame a tile of these codes shows (the plain blank for codes without a picture).
+    static const char* pictureOf(const tw::core::Cell& cell);
     std::vector<tw::core::TilePath> getMyTilePath() const { return paths; }
 
     // The cell size; every length of the board is derived from these two.

@@ -3,6 +3,7 @@
 #include "engine/events/Keyboard.h"
 #include "engine/ui/Button.h"
 #include "game/host/AdLayer.h"
+#include "game/screens/EditorLayer.h"
 #include "game/screens/ShopLayer.h"
 #include "game/screens/StageLayer.h"
 #include "game/services/SoundManager.h"
@@ -19,6 +20,7 @@ enum HomeTag {
     kSoundOn = 1006,
     kSoundOff = 1007,
     kShop = 1008,
+    kEditor = 1009,
 };
 }
 
@@ -29,6 +31,7 @@ void HomeLayer::initial() {
     auto* starMode = screen::wireButton(rootNode, "btn_starmode", kStarMode, handler);
     auto* classMode = screen::wireButton(rootNode, "btn_classmode", kClassMode, handler);
     auto* shop = screen::wireButton(rootNode, "btn_shop", kShop, handler);
+    screen::wireButton(rootNode, "editor_door/btn_editor", kEditor, handler);
     musicOnButton = screen::wireButton(rootNode, "btn_music_on", kMusicOn, handler);
     musicOffButton = screen::wireButton(rootNode, "btn_music_off", kMusicOff, handler);
     soundOnButton = screen::wireButton(rootNode, "btn_sound_on", kSoundOn, handler);
@@ -39,6 +42,8 @@ void HomeLayer::initial() {
 
     fit.stretch(screen::find(rootNode, "bg"));
     fit.pin(shop, screen::Edge::Top, +1); // the shop pill sits in the window's top corner
+    // The editor's door sits in the other top corner.
+    fit.pin(screen::find(rootNode, "editor_door"), screen::Edge::Top, -1);
     layoutToWindow();
 }
 
@@ -104,6 +109,10 @@ void HomeLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
         break;
     case kShop:
         if (shopLayer) shopLayer->enter();
+        break;
+    case kEditor:
+        exit();
+        if (editorLayer) editorLayer->enter();
         break;
     default:
         break;

@@ -6,8 +6,10 @@
 
 class StageLayer;
 class ShopLayer;
+class EditorLayer;
 
-// The first screen: title, play, shop and the music and sound switch pairs.
+// The first screen: title, play, shop, the music and sound switch pairs, and the door to
+// the board editor.
 class HomeLayer : public BRIXLayerBase {
   public:
     void enter() override;
@@ -16,6 +18,7 @@ class HomeLayer : public BRIXLayerBase {
 
     void regStageLayer(StageLayer* layer) { stageLayer = layer; }
     void regShopLayer(ShopLayer* layer) { shopLayer = layer; }
+    void regEditorLayer(EditorLayer* layer) { editorLayer = layer; }
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
     // Enter with no button ringed presses play, the screen's default.
     bool onKey(const tw::KeyPress& press) override;
@@ -33,4 +36,5 @@ class HomeLayer : public BRIXLayerBase {
     tw::ui::Button* musicOffButton = nullptr;
     tw::ui::Button* soundOnButton = nullptr;
     tw::ui::Button* soundOffButton = nullptr;
+    EditorLayer* editorLayer = nullptr; // the board editor, behind the small corner button
 };

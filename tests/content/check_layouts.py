@@ -20,13 +20,14 @@ UI = os.path.join(ASSETS, "ui")
 SKIP = 77
 
 LAYOUT_FILES = ["HomeLayer.csb", "StageLayer.csb", "LevelLayer.csb", "GameLayer.csb",
-                "ShopLayer_0.csb", "PauseLayer.csb", "OverLayer.csb", "itemNode.csb"]
+                "ShopLayer_0.csb", "PauseLayer.csb", "OverLayer.csb", "itemNode.csb", "EditorLayer.csb"]
 
 ROOT_NAMES = {
     "HomeLayer.csb": {"HomeLayer"}, "StageLayer.csb": {"StageLayer"},
     "LevelLayer.csb": {"LevelLayer"}, "GameLayer.csb": {"GameLayer"},
     "ShopLayer_0.csb": {"ShopLayer_0", "ShopLayer"}, "PauseLayer.csb": {"PauseLayer"},
     "OverLayer.csb": {"OverLayer"}, "itemNode.csb": {"itemNode"},
+    "EditorLayer.csb": {"EditorLayer"},
 }
 
 # What each screen's code looks up: name path -> kind (None: any kind of node).
@@ -35,7 +36,13 @@ REQUIRED = {
     "HomeLayer.csb": {
         "bg": S, "game_title": S, "btn_play": B, "btn_starmode": B, "btn_classmode": B,
         "btn_shop": B, "btn_music_on": B, "btn_music_off": B, "btn_sound_on": B,
-        "btn_sound_off": B,
+        "btn_sound_off": B, "editor_door/btn_editor": B,
+    },
+    "EditorLayer.csb": {
+        "bg": S, "header": S, "title": T, "btn_back": B, "board": S, "txt_verdict": T,
+        "txt_detail": T, "turn/btn_turn": B, "fix/btn_fix": B, "btn_undo": B,
+        "play/btn_play": B, "share/btn_share": B, "save/btn_save": B, "txt_code": T, "txt_mine": T, "btn_prev": B,
+        "btn_next": B, "my_boards": None,
     },
     "StageLayer.csb": dict(
         {"bg": S, "header": S, "btn_back": B, "btn_shop": B, "btn_shop/dm_num": A,

@@ -62,6 +62,17 @@ add_test(NAME headless.script_file_checked_before_it_runs COMMAND ${CMAKE_COMMAN
   -P ${CMAKE_CURRENT_LIST_DIR}/expect_checked_first.cmake)
 set_tests_properties(headless.script_file_checked_before_it_runs PROPERTIES
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 60)
+# The editor's boards are kept in the store across a restart of the runner.
+if(EXISTS ${CMAKE_SOURCE_DIR}/game/app/GameApp.cpp)
+  add_test(NAME headless.editor_boards_survive_a_restart COMMAND ${CMAKE_COMMAND}
+    -DRUNNER=$<TARGET_FILE:tilewend-headless>
+    -DFIRST=${CMAKE_CURRENT_LIST_DIR}/data/editor_keep_boards.tws
+    -DSECOND=${CMAKE_CURRENT_LIST_DIR}/data/editor_reopen_boards.tws
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/editor_boards
+    -P ${CMAKE_CURRENT_LIST_DIR}/expect_editor_boards.cmake)
+  set_tests_properties(headless.editor_boards_survive_a_restart PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+endif()
 # Progress that cannot be saved is told to the player in the game's own look, once a session.
 if(EXISTS ${CMAKE_SOURCE_DIR}/game/app/GameApp.cpp)
   add_test(NAME headless.save_notice_once COMMAND ${CMAKE_COMMAND}

@@ -11,7 +11,7 @@ import session as e2e  # noqa: E402
 
 SIZES = [(720, 1280), (720, 1560), (960, 1280)]
 SCREENS = ["home", "world_select", "level_select", "game", "game_hint", "ball_running",
-           "pause", "shop", "level_complete"]
+           "pause", "shop", "level_complete", "editor"]
 DEFAULT_SEED = 1
 # The first level of the third world: unlocked on a fresh profile, twelve moves long, with a
 # full board, so a half-played game shows a real puzzle.
@@ -105,6 +105,17 @@ def capture(runner, size, outdir, seed=DEFAULT_SEED, only=None):
         take(s, "game_hint")
     finally:
         s.close()
+
+    # The editor with a kept board reopened (the first level's), its verdict beneath it.
+    if "editor" in want:
+        s = SeededSession(runner, size, seed)
+        try:
+            s.cmd("store set myBoards BCwFYhUEN3RBGMQ7,BkEIQBCFAQhCEIQ6")
+            s.tap_node("HomeLayer/editor_door/btn_editor", SETTLE)
+            s.tap_node("EditorLayer/my_boards/board1/btn_board", SETTLE)
+            take(s, "editor")
+        finally:
+            s.close()
 
     # A second run plays level 1 to its end: the ball on its way, then the stars awarded.
     if drags_work and want & {"ball_running", "level_complete"}:

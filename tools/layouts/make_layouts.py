@@ -224,6 +224,13 @@ def home_layer():
         button("btn_music_off", "ui/btn_music_off.png", (280, 200), visible=False),
         button("btn_sound_on", "ui/btn_sound_on.png", (440, 200)),
         button("btn_sound_off", "ui/btn_sound_off.png", (440, 200), visible=False),
+        # The board editor's door, in the top corner the shop pill leaves free.
+        # The pill narrowed to the shop pill's width, its label kept upright. The scale sits
+        # on a holder, since a press sets the button's own scale to 0.8 and back to 1.
+        node("editor_door", (128, 1200), [
+            button("btn_editor", "ui/btn_wide.png", (0, 0), [
+                text("txt_label", "EDITOR", (150, 56), SPARTAN, 44, WHITE, shadow=SHADOW_SMALL,
+                     scale=[0.9 / 0.7, 1])])], scale=[0.7, 0.9]),
     ])
 
 
@@ -437,6 +444,37 @@ def over_layer():
     return root("OverLayer", [dim_layer(), dialog(kids)])
 
 
+def editor_button(name, label, x, y):
+    # The smallest the green pill gets: a finger's width high. The scale sits on a holder
+    # named after the button, since a press sets the button's own scale to 0.8 and back to 1.
+    return node(name[4:], (x, y), [wide_button(name, label, (0, 0))], scale=[0.9, 0.9])
+
+
+def editor_layer():
+    # The board's cells and the items of the player's boards are built by the code: the
+    # cells on the board's grid, the items in one row over "my_boards", five to a page.
+    return root("EditorLayer", [
+        backdrop(),
+        header_bar(),
+        top_bar_title("EDITOR"),
+        back_button(),
+        sprite("board", "ui/board.png", (CX, 850), scale=[0.8, 0.8]),
+        text("txt_verdict", "", (CX, 582), SPARTAN, 34, CREAM, shadow=SHADOW_SMALL),
+        text("txt_detail", "", (CX, 545), QUICK, 24, TEAL),
+        editor_button("btn_turn", "TURN", 165, 462),
+        editor_button("btn_fix", "FIX", 455, 462),
+        button("btn_undo", "ui/btn_undo.png", (650, 466)),
+        editor_button("btn_play", "PLAY", 165, 357),
+        editor_button("btn_share", "SHARE", 455, 357),
+        editor_button("btn_save", "SAVE", 165, 252),
+        text("txt_code", "", (470, 252), QUICK, 24, SOFT),
+        text("txt_mine", "MY BOARDS", (CX, 170), SPARTAN, 26, CREAM),
+        button("btn_prev", "ui/btn_back.png", (60, 90)),
+        button("btn_next", "ui/btn_next.png", (660, 90)),
+        node("my_boards", (0, 90)),
+    ])
+
+
 LAYOUTS = {
     "HomeLayer.csb": home_layer,
     "StageLayer.csb": stage_layer,
@@ -445,6 +483,7 @@ LAYOUTS = {
     "ShopLayer_0.csb": shop_layer,
     "PauseLayer.csb": pause_layer,
     "OverLayer.csb": over_layer,
+    "EditorLayer.csb": editor_layer,
     "itemNode.csb": item_node,
 }
 
