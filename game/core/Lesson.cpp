@@ -16,7 +16,7 @@ constexpr const char* kLines[kLessonCount] = {
     "The goal can slide too.",
     "Sometimes the track has to be broken to be mended.",
     "Three pieces to move.",
-    "Everything at once.",
+    "Fixed track is part of the way: build the route through it.",
 };
 
 } // namespace

@@ -225,7 +225,9 @@ void GameLayer::addMoves() {
     moveNum += 1;
     screen::setNumber(movesLabel, "%d", moveNum);
     refreshHintCost(); // the slide that counts has just cleared any overlay
-    dropLessonHand();  // the player has the gesture
+    dropLessonHand();  // this slide is made; the next one is shown once it has landed
+    if (lessonActive && tileMatrix)
+        tileMatrix->runAction(CallFunc::create([this] { showLessonHand(); }));
 }
 
 void GameLayer::UpdateUndoButton(bool on) {

@@ -122,9 +122,11 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     bool takesBoardTouches() const { return active && !boardHeld; }
     // From the slide that joins the track until the level is left or started again.
     bool isRunOn() const;
-    // The first levels' teaching: the line under the board and, until the player's first
-    // slide of the play, the gesture over it (GameLayerLesson.cpp).
+    // The first levels' teaching: the line under the board and the gesture over it, which
+    // shows one slide of a shortest way at a time and moves on after each committed slide
+    // (GameLayerLesson.cpp).
     void showLesson(int levelId);
+    void showLessonHand();
     void dropLessonHand();
     void placeLessonLine();
     void noteLessonFinished();
@@ -161,6 +163,7 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     tw::Sprite* headerBand = nullptr; // the header's picture across a wide window
     tw::Node* hintCost = nullptr;     // the price badge on the hint button
     LessonHand* lessonHand = nullptr; // a child of the board; gone with it
+    bool lessonActive = false;        // this play of a lesson level shows the gesture
     tw::Node* lessonLine = nullptr;   // a child of the root, hidden past the lessons
     screen::WindowFit fit;
     tw::Node* footer = nullptr;

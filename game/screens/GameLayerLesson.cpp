@@ -1,6 +1,7 @@
-// The first levels' teaching: a line under the board says what the level brings, and until
-// the player's first slide a gesture over the board shows one slide that leads to the
-// solution. Neither takes a touch; both stop once the first world's third level is done.
+// The first levels' teaching: a line under the board says what the level brings, and a
+// gesture over the board shows the next slide of a shortest way from the board as it stands,
+// moving on after each committed slide until the track joins. Neither takes a touch; both
+// stop once the first world's third level is done.
 #include "engine/ui/Text.h"
 #include "game/board/LessonHand.h"
 #include "game/board/TileMatrix.h"
@@ -46,10 +47,14 @@ void GameLayer::showLesson(int id) {
     screen::setVisible(lessonLine, line != nullptr);
     placeLessonLine();
 
-    if (!tileMatrix || !teaches(id) || XRDataUser::isLessonDone()) return;
-    const TileData* record = BRIXLvData::getInstance()->getLevel(id);
-    const int depth = record ? std::min(record->getTargetMoves(), kMaxLessonSlides) : 0;
-    const auto first = tw::core::firstShortestSlide(tileMatrix->getBoard(), depth);
+    lessonActive = tileMatrix && teaches(id) && !XRDataUser::isLessonDone();
+    showLessonHand();
+}
+
+void GameLayer::showLessonHand() {
+    if (!lessonActive || !tileMatrix || lessonHand || isRunOn()) return;
+    // After a slide off the way the way back is longer than the level's target.
+    const auto first = tw::core::firstShortestSlide(tileMatrix->getBoard(), kMaxLessonSlides);
     if (!first) return;
     const int from = first->cell, to = first->target();
     const auto centre = [this](int cell) {

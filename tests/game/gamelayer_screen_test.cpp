@@ -381,3 +381,26 @@ TEST_F(Screen, TheFirstLevelsTeachUntilTheFirstWorldsThirdIsDone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Screen, TheLessonGestureMovesOnAfterEverySlide) {
+    game->enter(0, 1, 1);
+    TileMatrix* board = game->getTileMatrix();
+    ASSERT_NE(game->getLessonHand(), nullptr);
+    // A slide off the way: the blank steps down into the gap. Once it has landed the gesture
+    // shows the next slide from the board as it is now, the straight going up.
+    ASSERT_TRUE(board->slideTile(0, 1, DirDown));
+    EXPECT_EQ(game->getLessonHand(), nullptr);
+    frames(2);
+    LessonHand* hand = game->getLessonHand();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->getFrom(), board->getPosByIndex(1, 1));
+    EXPECT_EQ(hand->getTo(), board->getPosByIndex(1, 0));
+    // The slide that joins the track leaves nothing more to show.
+    ASSERT_TRUE(board->slideTile(1, 1, DirUp));
+    frames(2);
+    EXPECT_EQ(game->getLessonHand(), nullptr);
+}
+
+} // namespace

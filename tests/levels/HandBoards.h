@@ -20,3 +20,21 @@ inline lv::Level pocketBoard() {
     lv.cells[15] = {lv::TileCurve, 2, true};    // (3,3)
     return lv;
 }
+
+// Start (0,0) opening right, a fixed curve at (3,0) turning down into the goal at (3,1). The
+// two horizontal straights A (1,1) and B (2,1) slide up into the gap; a third one, D at
+// (1,3), is walled in by fixed blanks and never moves.
+inline lv::Level twinStraights() {
+    lv::Level lv;
+    for (lv::Cell& c : lv.cells)
+        c = {lv::TileBlank, 0, true};
+    lv.cells[0] = {lv::TileStart, 0, true};
+    lv.cells[4] = {};
+    lv.cells[5] = {lv::TileStraight, 0, false}; // A
+    lv.cells[7] = {lv::TileStraight, 0, false}; // D, stuck
+    lv.cells[8] = {};
+    lv.cells[9] = {lv::TileStraight, 0, false}; // B
+    lv.cells[12] = {lv::TileCurve, 1, true};
+    lv.cells[13] = {lv::TileGoal, 3, true};
+    return lv;
+}

@@ -45,30 +45,34 @@ TEST(Generator, RegeneratesTheShippedFileAndIgnoresThreadCount) {
     }
 }
 
-// A late slot alone (deep optimum, loose goal): the shipped level is one of its candidates,
-// at the target optimum, and the candidates come nearest first.
+// A late slot alone: the shipped level is one of its candidates (in the first round that
+// offers it), at the target optimum, and the candidates come nearest first.
 TEST(Generator, LateSlotOffersTheShippedLevel) {
     const lv::LevelFile& file = shippedLevelFile();
     ASSERT_EQ(file.levels.size(), static_cast<size_t>(lv::kLevelCount));
     const int index = 300;
-    const auto cands = lv::slotCandidates(index, lv::kShippedSeed, 0);
-    ASSERT_FALSE(cands.empty());
     const std::string want = lv::writeLevels({file.levels[index]});
-    const lv::Candidate* found = nullptr;
-    for (size_t k = 0; k < cands.size(); ++k) {
-        EXPECT_EQ(cands[k].stats.optimum, lv::targetOptimum(index));
-        if (k > 0) {
-            EXPECT_LE(cands[k - 1].score, cands[k].score);
+    lv::Candidate found;
+    bool have = false;
+    for (int round = 0; round < 4 && !have; ++round) {
+        const auto cands = lv::slotCandidates(index, lv::kShippedSeed, round);
+        for (size_t k = 0; k < cands.size(); ++k) {
+            EXPECT_EQ(cands[k].stats.optimum, lv::targetOptimum(index));
+            if (k > 0) {
+                EXPECT_LE(cands[k - 1].score, cands[k].score);
+            }
+            if (!have && lv::writeLevels({cands[k].level}) == want) found = cands[k], have = true;
         }
-        if (lv::writeLevels({cands[k].level}) == want) found = &cands[k];
     }
-    ASSERT_NE(found, nullptr);
-    // The effort the generator scored is the one `levels stats` reports for the level.
+    ASSERT_TRUE(have);
+    // Every player's effort the generator scored is the one `levels stats` reports.
     lv::LevelFigures figs;
     ASSERT_TRUE(lv::levelFigures(file.levels[index], figs));
-    EXPECT_EQ(found->stats.effort, figs.player.greedy);
-    EXPECT_EQ(found->stats.tier, figs.player.tier);
-    EXPECT_EQ(found->stats.legalFirst, figs.player.legalFirst);
+    EXPECT_EQ(found.stats.effort, figs.player.greedy);
+    EXPECT_EQ(found.stats.efforts, figs.player.effort);
+    EXPECT_EQ(found.stats.tier, figs.player.tier);
+    EXPECT_EQ(found.stats.legalFirst, figs.player.legalFirst);
+    EXPECT_DOUBLE_EQ(found.stats.stars, figs.stars.share());
 }
 
 TEST(Generator, NewSeedGivesSoundLevelsAtTheTargets) {

@@ -27,24 +27,6 @@ Graded grade(const lv::Level& lv) {
     return g;
 }
 
-// Start (0,0) opening right, a fixed curve at (3,0) turning down into the goal at (3,1). The
-// two horizontal straights A (1,1) and B (2,1) slide up into the gap; a third one, D at
-// (1,3), is walled in by fixed blanks and never moves.
-lv::Level twinStraights() {
-    lv::Level lv;
-    for (lv::Cell& c : lv.cells)
-        c = {TileBlank, 0, true};
-    lv.cells[0] = {TileStart, 0, true};
-    lv.cells[4] = {};
-    lv.cells[5] = {TileStraight, 0, false}; // A
-    lv.cells[7] = {TileStraight, 0, false}; // D, stuck
-    lv.cells[8] = {};
-    lv.cells[9] = {TileStraight, 0, false}; // B
-    lv.cells[12] = {TileCurve, 1, true};
-    lv.cells[13] = {TileGoal, 3, true};
-    return lv;
-}
-
 TEST(Stars, StarsRideWithTheirOwnTile) {
     lv::StarFairness f;
     ASSERT_TRUE(lv::starFairness(twinStraights(), 1000, f));

@@ -1,5 +1,6 @@
 #include "Generator.h"
 #include "LevelFile.h"
+#include "HandBoards.h"
 #include "Verifier.h"
 #include "ShippedFile.h"
 
@@ -174,16 +175,57 @@ TEST(Verify, RulesOfPlayNameTheirLevel) {
     EXPECT_TRUE(lv::checkPlay(0, first, 1u << 22).empty());
     const auto late = lv::checkPlay(20, first, 1u << 22);
     EXPECT_TRUE(mentions(late, "random slides solve it optimally")) << late.size();
-    // A piece nobody needs, in the first two worlds, steals stars.
-    lv::Level decoy = f.levels.at(40);
-    int blank = -1;
-    for (int c = 0; c < 16; ++c)
-        if (decoy.cells[c].t == TileBlank) blank = c;
-    ASSERT_GE(blank, 0);
-    decoy.cells[blank].t = TileStraight;
-    decoy.cells[blank].a = 0;
-    EXPECT_TRUE(mentions(lv::checkPlay(40, decoy, 1u << 22), "off the solution's track"));
-    EXPECT_FALSE(mentions(lv::checkPlay(200, decoy, 1u << 22), "off the solution's track"));
+    // A walled-in twin of a track piece: only one of its four star draws can be won, and no
+    // stored route carries three pieces.
+    const auto twin = lv::checkPlay(5, twinStraights(), 1u << 22);
+    EXPECT_TRUE(mentions(twin, "1 of 4 three-star draws (25.0%)")) << twin.size();
+    EXPECT_TRUE(mentions(twin, "fewer than 3")) << twin.size();
+    // The shipped levels keep both rules (and say what they learnt for the world checks).
+    lv::PlayFacts facts;
+    EXPECT_TRUE(lv::checkPlay(200, f.levels.at(200), 1u << 22, &facts).empty());
+    EXPECT_TRUE(facts.known);
+    EXPECT_GE(facts.stars, lv::kMinStarShare);
+}
+
+TEST(Verify, LessonsDemandTheirIdea) {
+    const lv::LevelFile& f = shippedLevels();
+    for (int k = 0; k < lv::kTeachingLevels; ++k)
+        EXPECT_TRUE(lv::checkPlay(k, f.levels.at(k), 1u << 22).empty()) << k;
+    // The first lesson's single slide taught as the one about breaking the track, and the
+    // two-slide lesson as the one about the goal: neither demands it.
+    EXPECT_TRUE(mentions(lv::checkPlay(7, f.levels.at(0), 1u << 22), "a lesson of 5 slides"));
+    EXPECT_TRUE(mentions(lv::checkPlay(1, f.levels.at(2), 1u << 22), "a lesson of 2 slides"));
+    // Lessons 5 and 6 are both four slides: the blank one slides a blank, the long-route one
+    // must not, so neither passes for the other.
+    EXPECT_TRUE(mentions(lv::checkPlay(4, f.levels.at(5), 1u << 22), "does not demand"));
+    EXPECT_TRUE(mentions(lv::checkPlay(5, f.levels.at(4), 1u << 22), "does not demand"));
+}
+
+TEST(Verify, WorldsKeepStarsTechniqueAndIdeas) {
+    lv::LevelFile f = shippedLevels();
+    std::vector<lv::PlayFacts> facts(f.levels.size(), lv::PlayFacts{true, 1.0, 1});
+    std::vector<lv::FileProblem> problems;
+    lv::checkWorlds(f, facts, problems);
+    for (const lv::FileProblem& p : problems)
+        ADD_FAILURE() << lv::describe(p);
+    // World 3 with stars that cannot be won half the time, world 4 with no breaking slide,
+    // world 2 with every goal nailed down.
+    for (int k = 180; k < 270; ++k)
+        facts[k].stars = 0.5;
+    for (int k = 270; k < 350; ++k)
+        facts[k].tier = 0;
+    for (int k = 90; k < 180; ++k)
+        for (lv::Cell& c : f.levels[k].cells)
+            if (c.t == TileGoal) c.isFix = true;
+    problems.clear();
+    lv::checkWorlds(f, facts, problems);
+    std::vector<std::string> texts;
+    for (const lv::FileProblem& p : problems)
+        texts.push_back(lv::describe(p));
+    EXPECT_TRUE(mentions(texts, "world 3 wins 50.0% of its star draws on average"));
+    EXPECT_TRUE(mentions(texts, "world 4 has 0 levels whose every shortest solution breaks"));
+    EXPECT_TRUE(mentions(texts, "world 2 has a goal that slides in 0 levels"));
+    EXPECT_EQ(texts.size(), 3u);
 }
 
 TEST(Verify, RepeatsAndDipsAreNamed) {
@@ -206,6 +248,11 @@ TEST(Verify, RepeatsAndDipsAreNamed) {
     EXPECT_TRUE(mentions(texts, "level 151 (world 2 #61): has the same solved board as level 121"));
     EXPECT_TRUE(mentions(texts, "level 151 (world 2 #61): has the same solution as level 121"));
     EXPECT_TRUE(mentions(texts, "at most 3 times"));
+    EXPECT_TRUE(
+        mentions(texts, "level 151 (world 2 #61): has the same dance of slides as level 121"));
+    EXPECT_TRUE(
+        mentions(texts, "level 151 (world 2 #61): solves on the cells of level 121 (world 2 #31)"));
+    EXPECT_TRUE(mentions(texts, "a set of cells is used at most 3 times"));
     // A level three slides below the one before it, inside a world; none across a border.
     lv::LevelFile dips;
     dips.levels.resize(lv::kLevelCount);

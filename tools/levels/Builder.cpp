@@ -98,7 +98,12 @@ bool buildSolved(const Style& st, Rng& rng, Level& lv) {
     for (int k = st.empties; k < nfree; ++k) {
         Cell& c = lv.cells[free[k]];
         c = Cell{TileBlank, 0, false, false};
-        if (k < st.empties + decoys) randomPiece(rng, c);
+        if (k < st.empties + decoys) {
+            if (st.decoysCopyTrack && route.size() > 2)
+                c = lv.cells[route[1 + rng.below(static_cast<uint32_t>(route.size() - 2))]];
+            else
+                randomPiece(rng, c);
+        }
         others.push_back(free[k]);
     }
     const int goal = route.back();

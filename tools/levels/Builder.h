@@ -16,6 +16,8 @@ struct Style {
     int fixedRouteMin = 0, fixedRouteMax = 0; // track pieces nailed in place
     int fixedOtherMin = 0, fixedOtherMax = 0; // blanks or decoys nailed in place
     bool goalFixed = true;
+    // Decoys that copy a piece of the track: they tempt, and either twin can carry a star.
+    bool decoysCopyTrack = false;
 };
 
 // A complete board following the style; false when the random track ran into a dead end.

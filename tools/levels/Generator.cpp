@@ -1,20 +1,25 @@
 #include "Generator.h"
 
 #include "Builder.h"
+#include "Lessons.h"
 #include "PlayerModel.h"
 #include "Rng.h"
 #include "Solver.h"
+#include "Stars.h"
 #include "Stats.h"
 #include "Tier.h"
 #include "Variety.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <set>
 #include <string>
 #include <thread>
+#include <cstdio>
+#include <cstdlib>
 
 namespace lv {
 
@@ -30,9 +35,20 @@ int componentsFor(int index) {
     if (number == kWorldSizes[world]) return 8;
     return world < 2 ? 4 : 2; // the first worlds' components are small and cheap
 }
-constexpr double kStarAim = 0.6;
 constexpr int kBoardsPerComponent = 6;
-constexpr size_t kKeep = 8; // candidates a slot offers to the file-order pass
+constexpr int kPerComponent = 4;        // candidates kept from one component
+constexpr double kFullGradeScore = 1.0; // greedy-only score beyond which nobody else grades
+constexpr size_t kKeep = 12;            // candidates a slot offers to the file-order pass
+// Each player's effort against the greedy player's on the same boards, per world (measured
+// over whole worlds); the curves of the players share the greedy one's shape.
+constexpr double kPlayerRatio[kWorldCount][kPlayerKinds] = {
+    {1, 1.05, 0.86, 0.73, 5.0},
+    {1, 1.09, 0.78, 0.71, 3.5},
+    {1, 0.91, 0.68, 0.58, 4.9},
+    {1, 0.86, 0.64, 0.52, 3.0},
+};
+// The explorer's median of a few runs is the noisiest figure: it counts a little less.
+constexpr double kPlayerWeight[kPlayerKinds] = {1, 1, 1, 1, 0.7};
 // Components above this are not graded: the solver must re-prove every level quickly.
 constexpr size_t kComponentCap[kWorldCount] = {60000, 250000, 600000, 900000};
 // ... and below this a board leaves too few choices: a long but forced corridor of slides is
@@ -46,24 +62,6 @@ struct WorldCurve {
 constexpr WorldCurve kCurve[kWorldCount] = {
     {5, 12, 4, 150}, {8, 18, 25, 600}, {12, 24, 120, 1500}, {16, 32, 420, 3500}};
 
-// The lessons: optimum and the idea each one adds.
-struct Lesson {
-    int optimum;
-    const char* idea;
-};
-constexpr Lesson kLessons[kTeachingLevels] = {
-    {1, "One slide joins the track."},
-    {2, "Two slides, one after the other."},
-    {3, "A fixed tile stands in the way: take a piece around it."},
-    {3, "Two empty cells: only one of them is the right place."},
-    {4, "A blank tile blocks the gap: move it aside first."},
-    {4, "A longer route: four pieces of track."},
-    {5, "The goal can slide too."},
-    {5, "Sometimes the track has to be broken to be mended."},
-    {6, "Three pieces to move."},
-    {6, "Everything at once."},
-};
-
 // Where a world's level stands between its first lesson-free level and its last (0..1).
 double worldProgress(int world, int number) {
     const int first = world == 0 ? kTeachingLevels + 1 : 1;
@@ -71,35 +69,68 @@ double worldProgress(int world, int number) {
     return span > 0 ? std::clamp((number - first) / static_cast<double>(span), 0.0, 1.0) : 0.0;
 }
 
-Style styleFor(int world, int number, Rng& rng) {
+// A slot carries an idea when its place in a low-discrepancy sequence falls below the share:
+// the levels with it are spread evenly, and the share holds exactly over any stretch.
+bool slotCarries(int number, double salt, double share) {
+    const double x = number * 0.6180339887498949 + salt;
+    return x - std::floor(x) < share;
+}
+
+// Decoys, fixed track and loose goals arrive in the first world's second half and ramp
+// through the second world.
+struct SlotIdeas {
+    bool decoy = false, fixedTrack = false, looseGoal = false;
+};
+SlotIdeas slotIdeas(int world, int number) {
+    SlotIdeas k;
+    if (world == 0 && number > kWorldSizes[0] / 2) {
+        const double p = (number - kWorldSizes[0] / 2) / double(kWorldSizes[0] / 2);
+        k.decoy = slotCarries(number, 0.11, 0.12 + 0.25 * p);
+        k.fixedTrack = slotCarries(number, 0.47, 0.15 + 0.3 * p);
+        k.looseGoal = slotCarries(number, 0.83, 0.12 + 0.2 * p);
+    } else if (world == 1) {
+        const double p = (number - 1) / double(kWorldSizes[1] - 1);
+        k.decoy = slotCarries(number, 0.11, 0.25 + 0.25 * p);
+        k.fixedTrack = slotCarries(number, 0.47, 0.3 + 0.25 * p);
+        k.looseGoal = slotCarries(number, 0.83, 0.2 + 0.2 * p);
+    }
+    return k;
+}
+
+// From the third round of a slot on, a decoy that keeps failing the star rule is let go.
+Style styleFor(int world, int number, int round, Rng& rng) {
     Style s;
     s.empties = 2;
     switch (world) {
     case 0:
-        // Fair stars: no piece lies off the track in the first two worlds.
-        s.routeMin = 3, s.routeMax = number <= 30 ? 3 : 4;
+        // Longer tracks later on: every level of a world takes its own set of cells.
+        s.routeMin = number <= 60 ? 3 : 4, s.routeMax = number <= 30 ? 4 : number <= 60 ? 5 : 6;
         s.empties = number <= 30 ? 2 : rng.range(1, 2);
         s.fixedOtherMin = 3, s.fixedOtherMax = 7;
-        s.fixedRouteMax = number > 50 ? 1 : 0;
-        s.goalFixed = number < 70 || rng.below(3) != 0;
+        s.fixedRouteMax = 0;
+        s.goalFixed = true;
         if (number <= kTeachingLevels) {
             s.empties = 2;
             s.routeMax = number == 6 ? 4 : 3;
             s.routeMin = s.routeMax;
             s.fixedRouteMax = 0;
             s.goalFixed = number != 7;
+            // The last lesson builds its route through a fixed piece.
+            if (number == 10) s.fixedRouteMin = s.fixedRouteMax = 1;
         }
         break;
     case 1:
-        s.routeMin = 3, s.routeMax = number <= 20 ? 4 : 5;
+        s.routeMin = number <= 30 ? 3 : 4, s.routeMax = number <= 20 ? 5 : 6;
         s.empties = rng.range(1, 2);
         s.fixedOtherMin = 2, s.fixedOtherMax = number <= 60 ? 5 : 4;
-        s.fixedRouteMax = number > 40 ? 1 : 0;
-        s.goalFixed = number <= 20 || rng.below(number <= 60 ? 3 : 2) != 0;
+        s.fixedRouteMax = 0;
+        s.goalFixed = true;
         break;
     case 2:
+        // One decoy at most, a twin of a track piece: every star draw stays winnable but
+        // those that need both twins on the track.
         s.routeMin = 4, s.routeMax = 6;
-        s.decoysMin = 0, s.decoysMax = number <= 45 ? 1 : 2;
+        s.decoysMin = 0, s.decoysMax = 1, s.decoysCopyTrack = true;
         s.fixedOtherMin = 1, s.fixedOtherMax = 4;
         s.fixedRouteMax = number <= 60 ? 1 : 2;
         s.goalFixed = number <= 30 || rng.below(2) == 0;
@@ -107,12 +138,22 @@ Style styleFor(int world, int number, Rng& rng) {
     default:
         s.routeMin = 5, s.routeMax = 7;
         s.empties = rng.range(2, 3);
-        s.decoysMin = number <= 60 ? 0 : 1, s.decoysMax = number <= 30 ? 1 : 2;
+        s.decoysMin = 0, s.decoysMax = 1, s.decoysCopyTrack = true;
         s.fixedOtherMin = 1, s.fixedOtherMax = 3;
         s.fixedRouteMin = 1, s.fixedRouteMax = 2;
         s.goalFixed = rng.below(number <= 20 ? 2 : 4) == 0;
         break;
     }
+    const SlotIdeas ideas = slotIdeas(world, number);
+    if (ideas.decoy && round < 3) {
+        // With a longer track the twin can stand in for its piece beside most pairs of the
+        // others: the star draws stay winnable.
+        s.decoysMin = s.decoysMax = 1, s.decoysCopyTrack = true;
+        s.routeMin = std::max(s.routeMin, 4);
+        s.routeMax = std::max(s.routeMax, 5);
+    }
+    if (ideas.fixedTrack) s.fixedRouteMin = s.fixedRouteMax = 1;
+    if (ideas.looseGoal) s.goalFixed = false;
     return s;
 }
 
@@ -137,72 +178,43 @@ Level levelFromBoard(uint64_t board, const Level& solved) {
     return lv;
 }
 
-// What the stored solution does, for the lessons.
-struct SolutionTraits {
-    int moved = 0;      // distinct tiles slid
-    bool turns = false; // one tile slides in two directions
-    bool movesGoal = false;
-    bool movesBlank = false;
-    int routePieces = 0;
-    int pieces = 0;
-    bool allPiecesOnTrack = true;
-};
-
-SolutionTraits traitsOf(const Level& lv) {
-    SolutionTraits t;
-    std::array<int, 16> origin;
-    for (int c = 0; c < 16; ++c)
-        origin[c] = c;
-    int firstDir[16];
-    std::fill(firstDir, firstDir + 16, -1);
-    bool slid[16] = {};
-    for (const Move& m : lv.moves) {
-        const int from = m.x * 4 + m.y;
-        const int to = from + (m.d == 0 ? -4 : m.d == 1 ? 4 : m.d == 2 ? -1 : 1);
-        const int o = origin[from];
-        origin[to] = o;
-        slid[o] = true;
-        if (firstDir[o] >= 0 && firstDir[o] != m.d) t.turns = true;
-        if (firstDir[o] < 0) firstDir[o] = m.d;
-        t.movesGoal |= lv.cells[o].t == TileGoal;
-        t.movesBlank |= lv.cells[o].t == TileBlank;
+// Distance of a candidate to its slot's targets (lower is nearer): every player's effort
+// against its own curve (in log), with a steep price past a factor of 2 from any of them; the
+// technique tier; star draws below the world's aim.
+double slotScore(int index, const GenStats& st, bool allPlayers) {
+    int world, number;
+    levelWorld(index, world, number);
+    double sum = 0, weights = 0, beyond = 0;
+    for (int kind = 0; kind < (allPlayers ? kPlayerKinds : 1); ++kind) {
+        const double off = std::abs(std::log(std::max(1.0, st.efforts[kind])) -
+                                    std::log(targetEffortOf(index, kind)));
+        sum += kPlayerWeight[kind] * off;
+        weights += kPlayerWeight[kind];
+        beyond += std::max(0.0, off - std::log(2.0));
     }
-    for (int c = 0; c < 16; ++c) {
-        t.moved += slid[c];
-        const bool piece = lv.cells[c].t == TileStraight || lv.cells[c].t == TileCurve;
-        t.routePieces += piece && lv.cells[c].isPathCell;
-        t.pieces += piece;
-        if (piece && !lv.cells[c].isPathCell) t.allPiecesOnTrack = false;
-    }
-    return t;
+    // A level below its tier, and one that needs no track-breaking slide at all where one is
+    // wanted, is further off than a level above it.
+    const int tierGap = st.tier - targetTier(index);
+    const double tierCost =
+        tierGap < 0 ? 0.75 * -tierGap + (st.tier == 0 ? 1.0 : 0.0) : 0.5 * tierGap;
+    return sum / weights + 2.0 * beyond + tierCost +
+           (allPlayers ? 3.0 * std::max(0.0, kWorldStarShare - st.stars) : 0.0);
 }
 
-bool lessonHolds(int index, const SolutionTraits& t, const GenStats& st) {
-    switch (index) {
-    case 1:
-        return t.moved == 2;
-    case 2:
-        return t.turns;
-    case 3:
-        return st.legalFirst >= 2 && st.firstMoves < st.legalFirst;
-    case 4:
-        return t.movesBlank;
-    case 5:
-        return t.routePieces >= 4;
-    case 6:
-        return t.movesGoal;
-    case 7:
-        return st.tier >= 1;
-    case 8:
-        return t.moved >= 3;
-    case 9:
-        return t.moved >= 3 && st.tier >= 1;
-    default:
-        return true;
-    }
+GreedyOptions playerOptions(int index, int kind, uint64_t seed) {
+    GreedyOptions opt;
+    opt.seed = seed;
+    // A run far beyond the target is out of the running anyway; below half of the runs the
+    // cut does not change the median. The wanderers get a tighter cut: their long runs are
+    // the most costly and the least telling.
+    const double reach = kind == PlayerGreedy ? 40 : 10;
+    opt.maxSlides =
+        static_cast<uint32_t>(std::min(200000.0, reach * targetEffortOf(index, kind) + 200));
+    return opt;
 }
 
 // A starting board of the component as a level, or false when it breaks a rule of its slot.
+// The greedy player grades it here; gradeFully adds the other players and the stars.
 bool makeCandidate(int index, const Component& comp, const StateGraph& g, const TrackRules& rules,
                    const Level& solved, uint32_t pick, Candidate& out) {
     int world, number;
@@ -218,26 +230,39 @@ bool makeCandidate(int index, const Component& comp, const StateGraph& g, const 
     for (Slide s : comp.downhill(pick))
         lv.moves.push_back(toMove(s));
     if (!fillRoute(lv)) return false;
-    const SolutionTraits traits = traitsOf(lv);
-    if (world < 2 && !traits.allPiecesOnTrack) return false;
+    if (routePieces(lv) < kMinRoutePieces) return false;
     st.optimum = comp.dist[pick];
     st.firstMoves = comp.optimalFirstMoves(pick);
     st.component = static_cast<uint32_t>(comp.boards.size());
     st.tier = techniqueTier(comp, g, rules, pick);
-    if (lesson && !lessonHolds(index, traits, st)) return false;
-    const double target = targetEffort(index);
-    GreedyOptions opt;
-    opt.seed = packBoard(lv);
-    // A run far beyond the target is out of the running anyway; below half of the runs the
-    // cut does not change the median.
-    opt.maxSlides = static_cast<uint32_t>(std::min(200000.0, 40 * target + 200));
-    st.effort = greedyMedian(comp, g, rules, pick, opt);
-    // Effort first; then the tier, and in the later worlds star draws the solution can
-    // collect in full (the first two worlds have no piece off the track at all).
-    const double stars = fullStarShare(traits.routePieces, traits.pieces);
-    out.score = std::abs(std::log(st.effort) - std::log(target)) +
-                0.5 * std::abs(st.tier - targetTier(index)) + 2.0 * std::max(0.0, kStarAim - stars);
+    // From the third world on every level makes the player break track.
+    if (world >= 2 && st.tier < 1) return false;
+    if (lesson && !lessonProblem(index, comp, g, rules, pick).empty()) return false;
+    st.effort =
+        greedyMedian(comp, g, rules, pick, playerOptions(index, PlayerGreedy, packBoard(lv)));
+    st.efforts[PlayerGreedy] = st.effort;
+    out.score = slotScore(index, st, false);
     out.level = std::move(lv);
+    return true;
+}
+
+// Every player and the star draws for a candidate the greedy player found near its target;
+// false when its stars break the rule.
+bool gradeFully(int index, const Component& comp, const StateGraph& g, const TrackRules& rules,
+                uint32_t pick, Candidate& c) {
+    StarFairness stars;
+    // Many identical pieces multiply the boards the star search follows (and repeat each
+    // other on the board): a few twins at most.
+    if (!starFairness(c.level, comp, g, rules, pick, stars, 6) || stars.share() < kMinStarShare)
+        return false;
+    c.stats.stars = stars.share();
+    const uint64_t seed = packBoard(c.level);
+    for (int kind = PlayerPlan1; kind <= PlayerPlan3; ++kind)
+        c.stats.efforts[kind] = plannerMedian(comp, g, rules, pick, kind - PlayerPlan1 + 1,
+                                              playerOptions(index, kind, seed));
+    c.stats.efforts[PlayerExplorer] =
+        explorerMedian(g, pick, playerOptions(index, PlayerExplorer, seed));
+    c.score = slotScore(index, c.stats, true);
     return true;
 }
 
@@ -246,7 +271,7 @@ bool makeCandidate(int index, const Component& comp, const StateGraph& g, const 
 int targetOptimum(int index) {
     int world, number;
     levelWorld(index, world, number);
-    if (index < kTeachingLevels) return kLessons[index].optimum;
+    if (index < kTeachingLevels) return lessonSpec(index)->optimum;
     const WorldCurve c = kCurve[world];
     double t = c.lo + (c.hi - c.lo) * worldProgress(world, number);
     // Rhythm: a peak every tenth level and a breather after it, never more than two slides
@@ -285,8 +310,15 @@ int targetTier(int index) {
     }
 }
 
+double targetEffortOf(int index, int kind) {
+    int world, number;
+    levelWorld(index, world, number);
+    return targetEffort(index) * kPlayerRatio[world][std::clamp(kind, 0, kPlayerKinds - 1)];
+}
+
 const char* teachingIdea(int index) {
-    return index >= 0 && index < kTeachingLevels ? kLessons[index].idea : nullptr;
+    const LessonSpec* spec = lessonSpec(index);
+    return spec ? spec->idea : nullptr;
 }
 
 std::vector<Candidate> slotCandidates(int index, uint64_t seed, int round) {
@@ -301,7 +333,7 @@ std::vector<Candidate> slotCandidates(int index, uint64_t seed, int round) {
     const int firstAttempt = round * kAttempts;
     for (int attempt = firstAttempt; attempt < firstAttempt + kAttempts; ++attempt) {
         Rng rng(mixSeed(seed, static_cast<uint64_t>(index), static_cast<uint64_t>(attempt)));
-        const Style style = styleFor(world, number, rng);
+        const Style style = styleFor(world, number, round, rng);
         Level solved;
         if (!buildSolved(style, rng, solved)) continue;
         if (trackPieces(solved) < 3) continue;
@@ -321,79 +353,144 @@ std::vector<Candidate> slotCandidates(int index, uint64_t seed, int round) {
             std::swap(at[d], at[j]);
             Candidate c;
             if (!makeCandidate(index, comp, g, rules, solved, at[d], c)) continue;
+            // Far from the greedy target, the other players cannot bring it near.
+            if (c.score > kFullGradeScore || !gradeFully(index, comp, g, rules, at[d], c)) continue;
             c.stats.attempts = attempt - firstAttempt + 1;
             out.push_back(std::move(c));
             any = true;
         }
-        if (any && ++used == componentsFor(index)) break;
+        // A slot drawn again (its first candidates all repeat the file) looks wider.
+        if (any && ++used == componentsFor(index) * (1 + round)) break;
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
-    if (out.size() > kKeep) out.resize(kKeep);
-    return out;
+    auto nearest = [](const Candidate& a, const Candidate& b) { return a.score < b.score; };
+    std::stable_sort(out.begin(), out.end(), nearest);
+    // A few of each component: boards of one component share their solved routes, and the
+    // file takes each route's cells once a world.
+    std::vector<Candidate> kept;
+    std::map<int, int> perComponent;
+    for (Candidate& c : out)
+        if (kept.size() < kKeep && ++perComponent[c.stats.attempts] <= kPerComponent)
+            kept.push_back(std::move(c));
+    return kept;
 }
 
 namespace {
 
-// Levels of the file so far: no board, solved board or solution twice (also mirrored or
-// rotated), no track shape more than kMaxShapeUses times.
+// Levels of the file so far: no board, solved board, solution or dance of slides twice (also
+// mirrored or rotated), no track shape more than 3 times, no solved route's set of cells
+// more than 3 times in the file or twice in one world.
 class Variety {
   public:
-    bool admits(const Level& lv) const {
+    bool admits(const Level& lv, int world) const {
         LevelKeys k;
         if (!levelKeys(lv, k)) return false;
-        auto it = shapes_.find(k.shape);
+        auto shape = shapes_.find(k.shape);
+        auto cells = cells_.find(k.cells);
         return !starts_.count(k.start) && !solved_.count(k.solved) &&
-               !solutions_.count(k.solution) && (it == shapes_.end() || it->second < 3);
+               !solutions_.count(k.solution) && !steps_.count(k.steps) &&
+               (shape == shapes_.end() || shape->second < kMaxCellSetUses) &&
+               (cells == cells_.end() ||
+                (cells->second.size() < kMaxCellSetUses && !cells->second.count(world)));
     }
-    void add(const Level& lv) {
+    void add(const Level& lv, int world) {
         LevelKeys k;
         levelKeys(lv, k);
         starts_.insert(k.start);
         solved_.insert(k.solved);
         solutions_.insert(k.solution);
+        steps_.insert(k.steps);
         ++shapes_[k.shape];
+        cells_[k.cells].insert(world);
     }
 
   private:
-    std::set<std::string> starts_, solved_, solutions_;
+    std::set<std::string> starts_, solved_, solutions_, steps_;
     std::map<std::string, int> shapes_;
+    std::map<std::string, std::multiset<int>> cells_; // the worlds that used a set of cells
+};
+
+} // namespace
+
+namespace {
+
+// The candidates of every slot for the first rounds, made by whichever thread gets there
+// first: the file-order pass takes a slot's candidates as soon as they exist, and spare
+// threads draw second rounds ahead of it (a slot's candidates depend only on the seed, the
+// slot and the round, so who made them changes nothing).
+class SlotWork {
+  public:
+    static constexpr int kAhead = 2; // rounds made ahead of the pass: 0 and 1
+    SlotWork(uint64_t seed, int count) : seed_(seed), count_(count) {
+        for (int r = 0; r < kAhead; ++r) {
+            cands_[r].resize(count);
+            state_[r] = std::vector<std::atomic<int>>(count);
+        }
+    }
+    // Candidates of slot k in round r (< kAhead), made here unless another thread has begun.
+    std::vector<Candidate>& get(int k, int r) {
+        if (claim(k, r)) make(k, r);
+        while (state_[r][k].load(std::memory_order_acquire) != kReady)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return cands_[r][k];
+    }
+    // A spare thread: the first rounds of every slot in order, then the second rounds.
+    void help(const std::atomic<bool>& done) {
+        for (int r = 0; r < kAhead; ++r)
+            for (int k = 0; k < count_ && !done.load(); ++k)
+                if (claim(k, r)) make(k, r);
+    }
+
+  private:
+    static constexpr int kFree = 0, kBusy = 1, kReady = 2;
+    bool claim(int k, int r) {
+        int expect = kFree;
+        return state_[r][k].compare_exchange_strong(expect, kBusy);
+    }
+    void make(int k, int r) {
+        cands_[r][k] = slotCandidates(k, seed_, r);
+        state_[r][k].store(kReady, std::memory_order_release);
+    }
+    uint64_t seed_;
+    int count_;
+    std::vector<std::vector<Candidate>> cands_[kAhead];
+    std::vector<std::atomic<int>> state_[kAhead];
 };
 
 } // namespace
 
 GenResult generateLevels(uint64_t seed, int count, int threads) {
     GenResult r;
-    std::vector<std::vector<Candidate>> cands(count);
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int k = next++; k < count; k = next++)
-            cands[k] = slotCandidates(k, seed, 0);
-    };
+    SlotWork work(seed, count);
+    std::atomic<bool> done{false};
     std::vector<std::thread> pool;
     for (int t = 1; t < std::max(1, threads); ++t)
-        pool.emplace_back(work);
-    work();
-    for (auto& t : pool)
-        t.join();
+        pool.emplace_back([&] { work.help(done); });
     // Repeats are settled in file order, so the result does not depend on which thread
     // finished first.
     Variety variety;
     for (int k = 0; k < count; ++k) {
+        int world, number;
+        levelWorld(k, world, number);
         const Candidate* pick = nullptr;
-        for (int round = 1; !pick && round <= 4; ++round) {
-            for (const Candidate& c : cands[k])
-                if (variety.admits(c.level)) {
+        std::vector<Candidate> later;
+        for (int round = 0; !pick && round <= 6; ++round) {
+            const std::vector<Candidate>& cands = round < SlotWork::kAhead
+                                                      ? work.get(k, round)
+                                                      : (later = slotCandidates(k, seed, round));
+            for (const Candidate& c : cands)
+                if (variety.admits(c.level, world)) {
                     pick = &c;
                     break;
                 }
-            if (!pick) cands[k] = slotCandidates(k, seed, round);
         }
         if (!pick) break;
-        variety.add(pick->level);
+        variety.add(pick->level, world);
         r.levels.push_back(pick->level);
         r.stats.push_back(pick->stats);
     }
+    done = true;
+    for (auto& t : pool)
+        t.join();
     return r;
 }
 

@@ -9,6 +9,7 @@
 // same file.
 
 #include "Level.h"
+#include "PlayerModel.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,7 +21,9 @@ struct GenStats {
     int firstMoves = 0;     // slides that begin a shortest solution
     uint32_t component = 0; // boards in the graded component
     int attempts = 0;
-    double effort = 0; // greedy player's median slides
+    double effort = 0;                          // greedy player's median slides
+    std::array<double, kPlayerKinds> efforts{}; // every player's median slides
+    double stars = 0;  // star draws some solution collects in full (tiles tracked)
     double chance = 0; // chance that random slides solve it optimally
     int legalFirst = 0;
     int tier = 0;
@@ -53,9 +56,16 @@ int targetTier(int index);
 const char* teachingIdea(int index);
 
 // Rules every level after the teaching ones keeps.
-constexpr uint32_t kMinStates = 50; // boards reachable from the start
-constexpr int kMinLegalFirst = 2;   // legal first slides
-constexpr double kMaxChance = 0.10; // chance that random slides solve it optimally
+constexpr uint32_t kMinStates = 50;      // boards reachable from the start
+constexpr int kMinLegalFirst = 2;        // legal first slides
+constexpr double kMaxChance = 0.10;      // chance that random slides solve it optimally
+constexpr double kMinStarShare = 0.60;   // winnable star draws of every level
+constexpr double kWorldStarShare = 0.90; // ... and of a world on average
+constexpr int kMinRoutePieces = 3;       // track pieces on the stored route
+constexpr int kMaxCellSetUses = 3;       // a solved route's cells, up to symmetry, in the file
+
+// What every player should take at a file index: the target effort scaled to each player.
+double targetEffortOf(int index, int kind);
 
 // The candidates of one slot, nearest first; `round` > 0 draws fresh ones.
 std::vector<Candidate> slotCandidates(int index, uint64_t seed, int round);

@@ -226,6 +226,39 @@ bool starFairness(const Level& lv, const Component& comp, const StateGraph& g,
         if (tw.orders > maxOrders) return false;
         tw.perms.push_back(std::move(all));
     }
+    // A twin's rank is its place among the movable cells of its class in board order; a slide
+    // moves one twin from rank r to rank r2, which turns the group's permutation p into
+    // step[p][r][r2].
+    std::vector<std::vector<int>> step(tw.groups.size());
+    for (size_t gi = 0; gi < tw.groups.size(); ++gi) {
+        const int m = static_cast<int>(tw.groups[gi].ids.size());
+        const auto& perms = tw.perms[gi];
+        step[gi].assign(perms.size() * m * m, 0);
+        for (size_t p = 0; p < perms.size(); ++p)
+            for (int r = 0; r < m; ++r)
+                for (int r2 = 0; r2 < m; ++r2) {
+                    std::vector<int> q = perms[p];
+                    const int moved = q[r];
+                    q.erase(q.begin() + r);
+                    q.insert(q.begin() + r2, moved);
+                    step[gi][(p * m + r) * m + r2] = tw.rankOf(static_cast<int>(gi), q.data());
+                }
+    }
+    const uint64_t movable = ~comp.fixedBits;
+    // One bit (the nibble's lowest) per movable cell holding class cls.
+    auto classCells = [&](uint64_t b, int cls) {
+        const uint64_t x = b ^ (kNibbleLsb * static_cast<uint64_t>(cls));
+        const uint64_t nonzero = (x | x >> 1 | x >> 2 | x >> 3) & kNibbleLsb;
+        return ~nonzero & kNibbleLsb & movable;
+    };
+    auto rankAt = [](uint64_t cells, int c) {
+        return std::popcount(cells & ((1ull << (4 * c)) - 1));
+    };
+    int groupOfClass[16];
+    std::fill(groupOfClass, groupOfClass + 16, -1);
+    for (size_t gi = 0; gi < tw.groups.size(); ++gi)
+        groupOfClass[tw.groups[gi].cls] = static_cast<int>(gi);
+
     const size_t n = comp.boards.size();
     const int orders = tw.orders;
     std::vector<uint8_t> seen(n * orders, 0);
@@ -234,14 +267,17 @@ bool starFairness(const Level& lv, const Component& comp, const StateGraph& g,
     queue.push_back({from, 0});
     seen[static_cast<size_t>(from) * orders] = 1;
     std::vector<uint16_t> routes;
-    // Cells of a class on a board, in board order.
-    auto cellsOf = [&](uint64_t b, int cls, int* cells) {
-        int m = 0;
-        for (int c = 0; c < 16; ++c)
-            if (nibble(b, c) == cls && !((comp.fixedBits >> (c * 4)) & 1)) cells[m++] = c;
-        return m;
-    };
-    for (size_t head = 0; head < queue.size(); ++head) {
+    // The search may stop once every draw is won: each new set of carried pieces marks the
+    // draws inside it.
+    std::vector<uint8_t> drawWon(1u << pieces, 0);
+    uint64_t draws = 0, won = 0;
+    for (uint32_t m = 0; m < (1u << pieces); ++m)
+        draws += std::popcount(m) == 3;
+    std::vector<uint16_t> triples;
+    for (uint32_t m = 0; m < (1u << pieces); ++m)
+        if (std::popcount(m) == 3) triples.push_back(static_cast<uint16_t>(m));
+    std::vector<uint8_t> carriedSeen(1u << pieces, 0);
+    for (size_t head = 0; head < queue.size() && won < draws; ++head) {
         const auto [k, order] = queue[head];
         const uint64_t b = comp.boards[k];
         if (g.complete[k]) {
@@ -255,16 +291,17 @@ bool starFairness(const Level& lv, const Component& comp, const StateGraph& g,
                     id = idOfCell[c];
                 else if (idOfClass[cls] >= 0)
                     id = idOfClass[cls];
-                else if (const int gi = tw.groupOf(cls); gi >= 0) {
-                    int at[16];
-                    const int m = cellsOf(b, cls, at);
-                    const auto& perm = tw.perms[gi][tw.digit(order, gi)];
-                    for (int r = 0; r < m; ++r)
-                        if (at[r] == c) id = tw.groups[gi].ids[perm[r]];
-                }
+                else if (const int gi = groupOfClass[cls]; gi >= 0)
+                    id = tw.groups[gi]
+                             .ids[tw.perms[gi][tw.digit(order, gi)][rankAt(classCells(b, cls), c)]];
                 if (id >= 0) carried = static_cast<uint16_t>(carried | 1u << id);
             }
-            routes.push_back(carried);
+            if (!carriedSeen[carried]) {
+                carriedSeen[carried] = 1;
+                routes.push_back(carried);
+                for (uint16_t t : triples)
+                    if ((t & carried) == t && !drawWon[t]) drawWon[t] = 1, ++won;
+            }
             continue;
         }
         for (uint32_t e = g.offset[k]; e < g.offset[k + 1]; ++e) {
@@ -272,29 +309,22 @@ bool starFairness(const Level& lv, const Component& comp, const StateGraph& g,
             int next = order;
             const int moved = g.moved[e];
             const int cls = nibble(b, moved);
-            if (const int gi = tw.groupOf(cls); gi >= 0) {
-                // The moved twin keeps its piece; the ranks of the class's cells may shift.
-                int before[16], after[16];
-                const int m = cellsOf(b, cls, before);
-                cellsOf(comp.boards[nb], cls, after);
-                const auto& perm = tw.perms[gi][tw.digit(order, gi)];
-                int pieceAt[16];
-                for (int r = 0; r < m; ++r)
-                    pieceAt[before[r]] = perm[r];
-                int to = moved;
-                for (int d = 0; d < 4; ++d) {
-                    const int t = kNeighbourTable[moved][d];
-                    if (t >= 0 && nibble(b, t) == 0 && nibble(comp.boards[nb], t) == cls) to = t;
+            if (const int gi = groupOfClass[cls]; gi >= 0) {
+                const uint64_t after = comp.boards[nb];
+                // The cell the twin entered: of its class now, empty before.
+                const uint64_t entered = classCells(after, cls) & ~classCells(b, cls);
+                const int to = std::countr_zero(entered) / 4;
+                const int r = rankAt(classCells(b, cls), moved);
+                const int r2 = rankAt(classCells(after, cls), to);
+                if (r != r2) {
+                    const int m = static_cast<int>(tw.groups[gi].ids.size());
+                    const int p = tw.digit(order, gi);
+                    next = order + (step[gi][(p * m + r) * m + r2] - p) * tw.radix[gi];
                 }
-                pieceAt[to] = pieceAt[moved];
-                int np[16];
-                for (int r = 0; r < m; ++r)
-                    np[r] = pieceAt[after[r]];
-                next = order + (tw.rankOf(gi, np) - tw.digit(order, gi)) * tw.radix[gi];
             }
-            uint8_t& s = seen[static_cast<size_t>(nb) * orders + next];
-            if (s) continue;
-            s = 1;
+            uint8_t& sn = seen[static_cast<size_t>(nb) * orders + next];
+            if (sn) continue;
+            sn = 1;
             queue.push_back({nb, static_cast<uint16_t>(next)});
         }
     }

@@ -2,11 +2,15 @@
 
 #include "Generator.h"
 #include "PlayerModel.h"
+#include "Lessons.h"
 #include "Solver.h"
+#include "Stars.h"
+#include "Tier.h"
 #include "Variety.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <thread>
 
@@ -114,26 +118,41 @@ void checkClimb(const LevelFile& file, std::vector<FileProblem>& out) {
     }
 }
 
-std::vector<std::string> checkPlay(int index, const Level& lv, size_t maxStates) {
+std::vector<std::string> checkPlay(int index, const Level& lv, size_t maxStates, PlayFacts* facts) {
     std::vector<std::string> out;
-    int world, number;
-    levelWorld(index, world, number);
-    if (world < 2)
-        for (int c = 0; c < 16; ++c) {
-            const Cell& cell = lv.cells[c];
-            if ((cell.t == TileStraight || cell.t == TileCurve) && !cell.isPathCell)
-                out.push_back("cell (" + std::to_string(c / 4) + "," + std::to_string(c % 4) +
-                              ") holds a piece off the solution's track: stars there cannot "
-                              "all be collected");
-        }
-    if (index < kTeachingLevels) return out;
+    const int pieces = routePieces(lv);
+    if (pieces < kMinRoutePieces)
+        out.push_back("the stored route has " + std::to_string(pieces) +
+                      " track pieces between start and goal, fewer than " +
+                      std::to_string(kMinRoutePieces));
     const TrackRules rules = levelRules(lv);
     Component comp;
     if (!gradeComponent(packBoard(lv), rules, maxStates, comp)) return out; // checkLevel says so
+    const StateGraph g = buildGraph(comp, rules);
+    StarFairness stars;
+    if (!starFairness(lv, comp, g, rules, 0, stars)) {
+        out.push_back("has too many identical pieces to follow its stars");
+        return out;
+    }
+    char line[160];
+    if (stars.share() < kMinStarShare) {
+        std::snprintf(line, sizeof line,
+                      "only %llu of %llu three-star draws (%.1f%%) can be collected in full by "
+                      "any solution, %.0f%% is the least",
+                      static_cast<unsigned long long>(stars.winnable),
+                      static_cast<unsigned long long>(stars.draws), 100 * stars.share(),
+                      100 * kMinStarShare);
+        out.push_back(line);
+    }
+    if (facts) *facts = PlayFacts{true, stars.share(), techniqueTier(comp, g, rules, 0)};
+    if (index < kTeachingLevels) {
+        const std::string lesson = lessonProblem(index, comp, g, rules, 0);
+        if (!lesson.empty()) out.push_back(lesson);
+        return out;
+    }
     if (comp.boards.size() < kMinStates)
         out.push_back("only " + std::to_string(comp.boards.size()) +
                       " boards are reachable, fewer than " + std::to_string(kMinStates));
-    const StateGraph g = buildGraph(comp, rules);
     const int legal = static_cast<int>(g.offset[1] - g.offset[0]);
     if (legal < kMinLegalFirst)
         out.push_back("has " + std::to_string(legal) + " legal first slide, fewer than " +
@@ -145,9 +164,85 @@ std::vector<std::string> checkPlay(int index, const Level& lv, size_t maxStates)
     return out;
 }
 
+namespace {
+
+struct Ideas {
+    bool decoy = false, fixedTrack = false, looseGoal = false;
+};
+
+Ideas ideasOf(const Level& lv) {
+    Ideas k;
+    for (const Cell& c : lv.cells) {
+        const bool piece = c.t == TileStraight || c.t == TileCurve;
+        k.decoy |= piece && !c.isPathCell;
+        k.fixedTrack |= piece && c.isFix;
+        k.looseGoal |= c.t == TileGoal && !c.isFix;
+    }
+    return k;
+}
+
+// Least share of levels per world whose every shortest solution breaks track.
+constexpr double kBreakingShare[kWorldCount] = {0.30, 0.80, 0.95, 0.95};
+
+} // namespace
+
+void checkWorlds(const LevelFile& file, const std::vector<PlayFacts>& facts,
+                 std::vector<FileProblem>& out) {
+    int first = 0;
+    char line[200];
+    for (int w = 0; w < kWorldCount; ++w) {
+        const int end = first + kWorldSizes[w];
+        double stars = 0;
+        int known = 0, breaking = 0, decoyOrFixed = 0, loose = 0;
+        Ideas late;
+        for (int k = first; k < end; ++k) {
+            const Ideas ideas = ideasOf(file.levels[k]);
+            decoyOrFixed += ideas.decoy || ideas.fixedTrack;
+            loose += ideas.looseGoal;
+            if (k - first >= kWorldSizes[w] / 2) {
+                late.decoy |= ideas.decoy;
+                late.fixedTrack |= ideas.fixedTrack;
+                late.looseGoal |= ideas.looseGoal;
+            }
+            if (!facts[k].known) continue;
+            ++known;
+            stars += facts[k].stars;
+            breaking += facts[k].tier >= 1;
+        }
+        const std::string name = "world " + std::to_string(w + 1);
+        if (known == kWorldSizes[w]) {
+            if (stars / known < kWorldStarShare) {
+                std::snprintf(line, sizeof line,
+                              " wins %.1f%% of its star draws on average, %.0f%% is the least",
+                              100 * stars / known, 100 * kWorldStarShare);
+                out.push_back({first, name + line});
+            }
+            if (breaking < kBreakingShare[w] * known) {
+                std::snprintf(line, sizeof line,
+                              " has %d levels whose every shortest solution breaks track, "
+                              "fewer than %.0f%%",
+                              breaking, 100 * kBreakingShare[w]);
+                out.push_back({first, name + line});
+            }
+        }
+        if (w == 0 && !(late.decoy && late.fixedTrack && late.looseGoal))
+            out.push_back({first, name + " has no decoy, fixed track piece or loose goal (each "
+                                         "one) in its second half"});
+        if (w == 1 && 3 * decoyOrFixed < kWorldSizes[w])
+            out.push_back({first, name + " has a decoy or fixed track in " +
+                                      std::to_string(decoyOrFixed) +
+                                      " levels, fewer than a third"});
+        if (w == 1 && 5 * loose < kWorldSizes[w])
+            out.push_back({first, name + " has a goal that slides in " + std::to_string(loose) +
+                                      " levels, fewer than 20%"});
+        first = end;
+    }
+}
+
 void checkVariety(const LevelFile& file, std::vector<FileProblem>& out) {
     std::map<std::string, int> starts, solved, solutions;
-    std::map<std::string, std::vector<int>> shapes;
+    std::map<std::string, std::vector<int>> shapes, cellSets;
+    std::map<std::string, int> steps;
     auto once = [&](std::map<std::string, int>& seen, const std::string& key, int k,
                     const char* what) {
         auto [it, fresh] = seen.emplace(key, k);
@@ -161,6 +256,24 @@ void checkVariety(const LevelFile& file, std::vector<FileProblem>& out) {
         once(starts, keys.start, k, "board");
         once(solved, keys.solved, k, "solved board");
         once(solutions, keys.solution, k, "solution");
+        once(steps, keys.steps, k, "dance of slides");
+        std::vector<int>& sets = cellSets[keys.cells];
+        int world, number;
+        levelWorld(k, world, number);
+        for (int other : sets) {
+            int ow, on;
+            levelWorld(other, ow, on);
+            if (ow == world) {
+                out.push_back({k, "solves on the cells of " + levelName(other) +
+                                      "'s route (possibly mirrored or rotated) in the same world"});
+                break;
+            }
+        }
+        sets.push_back(k);
+        if (sets.size() == kMaxCellSetUses + 1u)
+            out.push_back({k, "solves on the route cells of " + levelName(sets[0]) + ", " +
+                                  levelName(sets[1]) + " and " + levelName(sets[2]) +
+                                  ": a set of cells is used at most 3 times"});
         std::vector<int>& uses = shapes[keys.shape];
         uses.push_back(k);
         if (uses.size() == 4)
@@ -223,6 +336,7 @@ std::vector<FileProblem> verifyFile(const LevelFile& file, const VerifyOptions& 
                                std::to_string(kLevelCount)});
     std::vector<std::vector<std::string>> perLevel(n);
     std::vector<int> optimum(n, -1);
+    std::vector<PlayFacts> facts(n);
     std::atomic<int> next{0};
     const int stride = std::max(1, opt.stride);
     auto work = [&] {
@@ -232,7 +346,7 @@ std::vector<FileProblem> verifyFile(const LevelFile& file, const VerifyOptions& 
             if (!file.readable[k] || k % stride != 0) continue;
             perLevel[k] = checkLevel(file.levels[k], opt.maxStates, &optimum[k]);
             if (!perLevel[k].empty()) continue; // the rules of play need a sound level
-            for (std::string& w : checkPlay(k, file.levels[k], opt.maxStates))
+            for (std::string& w : checkPlay(k, file.levels[k], opt.maxStates, &facts[k]))
                 perLevel[k].push_back(std::move(w));
         }
     };
@@ -251,7 +365,10 @@ std::vector<FileProblem> verifyFile(const LevelFile& file, const VerifyOptions& 
     }
     checkVariety(file, out);
     checkDips(file, out);
-    if (n == kLevelCount && stride == 1) checkClimb(file, out);
+    if (n == kLevelCount && stride == 1) {
+        checkClimb(file, out);
+        checkWorlds(file, facts, out);
+    }
     return out;
 }
 

@@ -21,15 +21,30 @@ std::vector<std::string> checkLevel(const Level& lv, size_t maxStates, int* opti
 // Every problem of the file, in file order; empty when the file is sound.
 std::vector<FileProblem> verifyFile(const LevelFile& file, const VerifyOptions& opt);
 
-// What a level at file index `index` must offer the player: after the lessons enough
-// reachable boards, more than one legal first slide, and little chance that random slides
-// solve it optimally; in the first two worlds every straight and curve tile on the stored
-// solution's track (so three stars are always possible).
-std::vector<std::string> checkPlay(int index, const Level& lv, size_t maxStates);
+// What checkPlay learns of a level for the rules across a world.
+struct PlayFacts {
+    bool known = false;
+    double stars = 0; // share of the three-star draws some solution collects in full
+    int tier = 0;     // fewest track-breaking slides of any shortest solution
+};
 
-// Across the file: no starting board, solved board or solution twice (also under the board's
-// symmetries), no track shape more than three times, and inside a world no level more than
-// two slides below the level before.
+// What a level at file index `index` must offer the player: a stored route of at least
+// three track pieces and star draws that some solution can win in full, tracked with their
+// tiles (at least kMinStarShare of them); after the lessons enough reachable boards, more
+// than one legal first slide, and little chance that random slides solve it optimally.
+std::vector<std::string> checkPlay(int index, const Level& lv, size_t maxStates,
+                                   PlayFacts* facts = nullptr);
+
+// Across each world of a full file: star draws winnable on average, the share of levels
+// whose every shortest solution breaks track rising, and the ideas of the second world
+// (decoys, fixed track, loose goals) arriving in the first world's second half.
+void checkWorlds(const LevelFile& file, const std::vector<PlayFacts>& facts,
+                 std::vector<FileProblem>& out);
+
+// Across the file: no starting board, solved board, solution or dance of slides (the
+// directions alone) twice (also under the board's symmetries), no track shape more than three
+// times, no solved route's set of cells more than three times or twice in one world, and
+// inside a world no level more than two slides below the level before.
 void checkVariety(const LevelFile& file, std::vector<FileProblem>& out);
 void checkDips(const LevelFile& file, std::vector<FileProblem>& out);
 
