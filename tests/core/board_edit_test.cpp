@@ -32,6 +32,20 @@ BoardEdit oneSlideBoard() {
     return e;
 }
 
+// The codes of n different boards: the one-slide board with fixed blanks in the pattern of
+// each number's bits.
+std::vector<std::string> distinctCodes(int n) {
+    std::vector<std::string> out;
+    for (int k = 0; k < n; ++k) {
+        BoardEdit e = oneSlideBoard();
+        const int spots[] = {9, 10, 11, 13, 14};
+        for (int bit = 0; bit < 5; ++bit)
+            if ((k >> bit) & 1) e.toggleFixed(spots[bit]);
+        out.push_back(encode(e.board()).code);
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(BoardEdit, TapCyclesThroughTheTilesAndRoundAgain) {
@@ -170,16 +184,9 @@ TEST(BoardEdit, DifficultyFollowsTheOptimum) {
 
 TEST(MyBoards, AListRoundTripsNewestFirstAndCapped) {
     std::vector<std::string> codes;
-    std::vector<std::string> made;
-    for (int n = 0; n < int(kMaxMyBoards) + 2; ++n) {
-        BoardEdit e = oneSlideBoard();
-        // A different board each time: a fixed blank somewhere, or its absence.
-        const int spots[] = {9, 10, 11, 13, 14};
-        for (int bit = 0; bit < 5; ++bit)
-            if ((n >> bit) & 1) e.toggleFixed(spots[bit]);
-        made.push_back(encode(e.board()).code);
-        keepMyBoard(codes, made.back());
-    }
+    const std::vector<std::string> made = distinctCodes(int(kMaxMyBoards) + 2);
+    for (const std::string& code : made)
+        keepMyBoard(codes, code);
     ASSERT_EQ(codes.size(), kMaxMyBoards);
     EXPECT_EQ(codes.front(), made.back());
     keepMyBoard(codes, codes[5]); // kept again: moves to the front, once
@@ -195,9 +202,10 @@ TEST(MyBoards, ADamagedListIsRefusedWhole) {
     const std::string good = encode(oneSlideBoard().board()).code;
     std::string flipped = good;
     flipped[3] = flipped[3] == 'A' ? 'B' : 'A';
-    std::string many = good;
-    for (size_t k = 0; k < kMaxMyBoards; ++k)
-        many += "," + good;
+    const std::vector<std::string> all = distinctCodes(int(kMaxMyBoards) + 1);
+    const std::string many = writeMyBoards(all); // one more than the cap, all distinct
+    ASSERT_EQ(readMyBoards(writeMyBoards({all.begin(), all.end() - 1})).codes.size(), kMaxMyBoards);
+    EXPECT_NE(readMyBoards(many).message.find("more than"), std::string::npos);
     const std::string cases[] = {
         "x",     good + ",",           "," + good,         good + "," + good,
         flipped, good + "," + flipped, good.substr(0, 10), many};
