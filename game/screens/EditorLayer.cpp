@@ -134,9 +134,9 @@ void EditorLayer::showCell(int cell) {
     ui::Button* b = cells[size_t(cell)];
     if (!b) return;
     const Cell& c = edit.board().cells[size_t(cell)];
-    b->loadTextureNormal(TileSprite::pictureOf(c));
-    // An empty cell still takes taps: its tile is there, drawn clear.
-    b->setOpacity(c.kind == TileNone ? 0 : 255);
+    // An empty cell keeps its box, so it still takes taps and shows the focus ring, with no
+    // picture in it: the board's tray shows through.
+    b->loadTextureNormal(c.kind == TileNone ? "" : TileSprite::pictureOf(c));
     const bool end = c.kind == TileStart || c.kind == TileGoal;
     b->setColor(end && c.fixed ? kFixedEndTint : Color3B{255, 255, 255});
 }
