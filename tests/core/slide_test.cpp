@@ -145,7 +145,9 @@ TEST(Grid, StepThroughEachEdgeAndEachSlideDirection) {
         for (EnumDirection d : kDirections) {
             EXPECT_EQ(step(cell, d), step(cell, sideOf(d)));
             const int to = step(cell, d);
-            if (to != kNoCell) EXPECT_EQ(step(to, oppositePath(sideOf(d))), cell);
+            if (to != kNoCell) {
+                EXPECT_EQ(step(to, oppositePath(sideOf(d))), cell);
+            }
         }
 }
 

@@ -639,10 +639,15 @@ TEST_F(StoreTest, StoreThatCanNeverBeWrittenGoesOnInAFreshStoreBesideIt) {
         EXPECT_NE(report.find("go on in " + standIn), std::string::npos) << report;
         EXPECT_EQ(readWithOwnConnection(standIn, "user_data_rubies"), "41");
         // The old one is untouched.
-        if (!bytesBefore.empty()) EXPECT_EQ(readAll(path), bytesBefore);
-        if (std::string(c.what) == "folder") EXPECT_TRUE(fs::is_empty(path));
-        if (std::string(c.what) == "dangling link")
+        if (!bytesBefore.empty()) {
+            EXPECT_EQ(readAll(path), bytesBefore);
+        }
+        if (std::string(c.what) == "folder") {
+            EXPECT_TRUE(fs::is_empty(path));
+        }
+        if (std::string(c.what) == "dangling link") {
             EXPECT_EQ(fs::read_symlink(path), dir / "gone" / "save.db");
+        }
         EXPECT_TRUE(brokenFiles().empty());
         ::chmod(path.c_str(), 0644);
     }

@@ -243,9 +243,11 @@ TEST_F(Screens, TheGameHeaderSpansAWideWindowLikeTheFooter) {
     Node* header = nodeAt("GameLayer", "header");
     ASSERT_TRUE(band && header);
     EXPECT_FALSE(band->isVisible());
-    for (Node* part : header->getChildren())
-        if (part != band)
+    for (Node* part : header->getChildren()) {
+        if (part != band) {
             EXPECT_GT(part->getLocalZOrder(), band->getLocalZOrder()) << part->getName();
+        }
+    }
     GLView* view = Director::getInstance()->getOpenGLView();
     view->setFrameSize(1280, 960);
     view->setDesignResolutionSize(1280.0f * 1280 / 960, 1280, ResolutionPolicy::SHOW_ALL);

@@ -377,8 +377,12 @@ TEST(BrowserStore, EveryOrderOfTwoTabsKeepsBothCompletions) {
                     s.writesLeft = -1;
                     auto last = open(s);
                     expectWholeOrNone(*last, when + ": at the end");
-                    if (aWritten) EXPECT_EQ(integer(*last, "user_data_level_stars_0_1"), 3) << when;
-                    if (bWritten) EXPECT_TRUE(hasLevel5OfWorld1(*last)) << when;
+                    if (aWritten) {
+                        EXPECT_EQ(integer(*last, "user_data_level_stars_0_1"), 3) << when;
+                    }
+                    if (bWritten) {
+                        EXPECT_TRUE(hasLevel5OfWorld1(*last)) << when;
+                    }
                     ++cases;
                 }
     EXPECT_EQ(cases, 20 * 3 * 7 * 7);
