@@ -52,7 +52,8 @@ out=$(SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" 
 [ $rc = 0 ] || fail "--frames 1 --first-frame-stamp exited $rc: $out"
 grep -q '^first-frame [0-9]' <<<"$out" || fail "the first frame did not show the home screen: $out"
 
-# A good code opens its board on the game screen (the game logs it) as the window starts.
+# A good code (a board that is none of the levels) opens on the game screen as the window
+# starts; the game logs it.
 out=$(SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
   timeout 60 "$program" --frames 3 --no-ads --puzzle Bm18QBsEDlBDGMQl 2>&1); rc=$?
 [ $rc = 0 ] || fail "--puzzle with a good code exited $rc: $out"

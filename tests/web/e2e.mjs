@@ -881,8 +881,8 @@ try {
   await page.goto(url + "index.html?e2e");
   await loadGame("after leaving by back");
 
-  // A shared link opens its board straight on the game screen: level 90's code, certified at
-  // its 12 slides, played as a puzzle. The pause dialog's share button hands the same link
+  // A shared link opens its board straight on the game screen: a board that is none of the
+  // levels (an earlier level file's level 90), certified at its 12 slides, played as a puzzle. The pause dialog's share button hands the same link
   // to the share sheet, or without one copies it with a note; a mistyped code stays at home
   // with a note naming its fault. Neither touches the saved progress.
   const code = "Bm18QBsEDlBDGMQl";
