@@ -280,7 +280,9 @@ async function checkRedraws(label, { still = false } = {}) {
   const before = await state();
   await page.waitForTimeout(600);
   const after = await state();
-  if (!still && after.frames < before.frames + 10) fail(`${label}: the game ran ${after.frames - before.frames} frames in 600 ms`);
+  // Something moves: frames run, as few as it needs (a slow glide poses 30 times a second and
+  // holds still between its strokes).
+  if (!still && after.frames === before.frames) fail(`${label}: the game ran no frame in 600 ms`);
   if (still && after.frames !== before.frames)
     fail(`${label}: ${after.frames - before.frames} frames ran in 600 ms with nothing moving`);
   if (still && after.framesDrawn !== before.framesDrawn)
@@ -768,7 +770,8 @@ try {
   const board = (await state()).board;
   await checkTouchShown(board.cells[moves[0].x * 4 + moves[0].y],
     board.cells[(moves[0].x + step[moves[0].d][0]) * 4 + (moves[0].y + step[moves[0].d][1])]);
-  await checkRedraws("board", { still: true }); // nothing on it moves by now
+  // Still unless the first levels' gesture glides over it (a touch starts its glides again).
+  await checkRedraws("board", { still: !game(await state()).lesson?.hand });
   let runStart = 0;
   for (const [k, m] of moves.entries()) {
     const from = board.cells[m.x * 4 + m.y];

@@ -342,7 +342,7 @@ void onIdleDecode(void* arg) {
 }
 
 void sleep(WebRun& run) {
-    cancelTimer(run); // one page timer at a time
+    cancelTimer(run);           // one page timer at a time
     if (!run.firstFrameShown) { // the page waits for the first screen
         askFrame(run);
         return;
