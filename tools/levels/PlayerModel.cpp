@@ -11,18 +11,18 @@
 namespace lv {
 
 StateGraph buildGraph(const Component& comp, const TrackRules& rules) {
+    // The grading already holds every board's neighbours in slide order; only the cell each
+    // slide moves and the joined boards are added.
     StateGraph g;
     const size_t n = comp.boards.size();
-    g.offset.reserve(n + 1);
+    g.offset.assign(comp.edgeStart.begin(), comp.edgeStart.begin() + n + 1);
+    g.edges.assign(comp.edges.begin(), comp.edges.begin() + g.offset[n]);
+    g.moved.reserve(g.edges.size());
     g.complete.resize(n);
-    g.offset.push_back(0);
     for (size_t k = 0; k < n; ++k) {
         g.complete[k] = rules.isComplete(comp.boards[k]);
-        forEachSlide(comp.boards[k], comp.fixedBits, [&](uint64_t nb, Slide s) {
-            g.edges.push_back(comp.index.find(nb));
-            g.moved.push_back(s.cell);
-        });
-        g.offset.push_back(static_cast<uint32_t>(g.edges.size()));
+        forEachSlide(comp.boards[k], comp.fixedBits,
+                     [&](uint64_t, Slide s) { g.moved.push_back(s.cell); });
     }
     return g;
 }
