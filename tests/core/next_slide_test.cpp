@@ -3,6 +3,7 @@
 // ways, the same number of slides, on the shipped levels' boards and on boards the player
 // can reach from them.
 #include "../support/DrawnBoard.h"
+#include "../support/ShippedLevels.h"
 #include "../support/WholeBoardSearch.h"
 #include "game/core/LevelReader.h"
 #include "game/core/Slide.h"
@@ -21,14 +22,7 @@ using namespace tw::core;
 
 namespace {
 
-std::vector<LevelRecord> shippedLevels() {
-    const auto read = readLevelFile(TW_ASSETS_DIR "/lv.json", {.readSlides = true});
-    EXPECT_EQ(read.fault, LevelFileFault::None) << describeFault(read);
-    std::vector<LevelRecord> out;
-    for (const LevelSlot& slot : read.levels)
-        out.push_back(slot.record);
-    return out;
-}
+using tw::test::shippedLevels;
 
 Board solvedBoard(const LevelRecord& level) {
     Board b = level.board;

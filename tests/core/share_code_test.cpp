@@ -1,6 +1,7 @@
 // Share codes: every shipped level's board survives the code unchanged and certifies at its
 // shipped target; every kind of bad code is refused with its own message.
 #include "../support/DrawnBoard.h"
+#include "../support/ShippedLevels.h"
 #include "game/core/LevelReader.h"
 #include "game/core/Slide.h"
 #include "game/core/TrackRules.h"
@@ -22,14 +23,7 @@ using namespace tw::core::share;
 
 namespace {
 
-std::vector<LevelRecord> shippedLevels() {
-    const auto read = readLevelFile(TW_ASSETS_DIR "/lv.json", {.readSlides = true});
-    EXPECT_EQ(read.fault, LevelFileFault::None) << describeFault(read);
-    std::vector<LevelRecord> out;
-    for (const LevelSlot& slot : read.levels)
-        out.push_back(slot.record);
-    return out;
-}
+using tw::test::shippedLevels;
 
 // The format written out independently of the codec (docs/share-code.md): six bits of
 // version, five bits per cell in cell-number order (fixed flag, then the tile class), zero

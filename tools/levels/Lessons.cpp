@@ -52,26 +52,6 @@ int slideTargetCell(uint64_t before, uint64_t after, int moved) {
     return -1;
 }
 
-// Cells of the joined track, from the start to the goal (both excluded).
-uint16_t routeCells(uint64_t board, const TrackRules& rules) {
-    static constexpr int kStartDir[4] = {PathRight, PathDown, PathLeft, PathUp};
-    int cell = rules.startCell;
-    if (cell < 0) return 0;
-    int dir = kStartDir[(nibble(board, cell) - ClassStart0) & 3];
-    uint16_t cells = 0;
-    for (int steps = 0; steps < 16; ++steps) {
-        const int next = kNeighbourTable[cell][dir];
-        if (next < 0) return 0;
-        const uint8_t r = kWalkTable[nibble(board, next)][dir];
-        if (r == kWalkGoal) return cells;
-        if (r == kWalkFail) return 0;
-        cells = static_cast<uint16_t>(cells | 1u << next);
-        dir = r;
-        cell = next;
-    }
-    return 0;
-}
-
 Summary summarise(const Component& comp, const StateGraph& g, const TrackRules& rules,
                   uint32_t from, size_t limit) {
     Summary s;
@@ -88,7 +68,7 @@ Summary summarise(const Component& comp, const StateGraph& g, const TrackRules& 
         const int d = comp.dist[k];
         if (d == 0) {
             ++s.solutions;
-            const uint16_t route = routeCells(comp.boards[k], rules);
+            const uint16_t route = rules.joinedCells(comp.boards[k]);
             int pieces = 0;
             bool fixedOn = false;
             for (int c = 0; c < 16; ++c)

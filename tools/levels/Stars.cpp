@@ -14,27 +14,23 @@ namespace {
 constexpr int kFirstPiece = 4;
 constexpr int kMaxPieces = 16 - kFirstPiece;
 
-// The cells of the joined track from the start, or 0 when the class board is not joined.
-uint16_t joinedCells(uint64_t classes, const TrackRules& rules) {
-    static constexpr int kStartDir[4] = {PathRight, PathDown, PathLeft, PathUp};
-    int cell = rules.startCell;
-    if (cell < 0)
-        for (int c = 0; c < 16; ++c)
-            if (isStartClass(nibble(classes, c))) cell = c;
-    if (cell < 0) return 0;
-    int dir = kStartDir[(nibble(classes, cell) - ClassStart0) & 3];
-    uint16_t cells = 0;
-    for (int steps = 0; steps < 16; ++steps) {
-        const int next = kNeighbourTable[cell][dir];
-        if (next < 0) return 0;
-        const uint8_t r = kWalkTable[nibble(classes, next)][dir];
-        if (r == kWalkGoal) return cells;
-        if (r == kWalkFail) return 0;
-        cells = static_cast<uint16_t>(cells | 1u << next);
-        dir = r;
-        cell = next;
-    }
-    return 0;
+// Draws won from the piece sets of the joined routes met.
+void countDraws(std::vector<uint16_t>& routes, int pieces, StarFairness& out) {
+    std::sort(routes.begin(), routes.end());
+    routes.erase(std::unique(routes.begin(), routes.end()), routes.end());
+    // Only the widest routes matter: a route inside another adds no draw.
+    std::vector<uint8_t> won(1u << pieces, 0);
+    for (uint16_t r : routes)
+        if (std::popcount(r) >= 3) won[r] = 1;
+    for (uint32_t m = (1u << pieces); m-- > 0;)
+        if (won[m])
+            for (int k = 0; k < pieces; ++k)
+                if (m & (1u << k)) won[m & ~(1u << k)] = 1;
+    for (uint32_t m = 0; m < (1u << pieces); ++m)
+        if (std::popcount(m) == 3) {
+            ++out.draws;
+            out.winnable += won[m];
+        }
 }
 
 } // namespace
@@ -94,7 +90,7 @@ bool starFairness(const Level& lv, size_t maxStates, StarFairness& out) {
     seen.insert(start, 0, fresh);
     for (size_t head = 0; head < queue.size(); ++head) {
         const uint64_t b = queue[head];
-        const uint16_t cells = joinedCells(classesOf(b), rules);
+        const uint16_t cells = rules.joinedCells(classesOf(b));
         if (cells) {
             uint16_t carried = 0;
             for (int c = 0; c < 16; ++c)
@@ -110,43 +106,11 @@ bool starFairness(const Level& lv, size_t maxStates, StarFairness& out) {
         if (queue.size() > maxStates) return false;
     }
     out.searched = queue.size();
-    std::sort(routes.begin(), routes.end());
-    routes.erase(std::unique(routes.begin(), routes.end()), routes.end());
-    // Only the widest routes matter: a route inside another adds no draw.
-    std::vector<uint8_t> won(1u << pieces, 0);
-    for (uint16_t r : routes)
-        if (std::popcount(r) >= 3) won[r] = 1;
-    for (uint32_t m = (1u << pieces); m-- > 0;)
-        if (won[m])
-            for (int k = 0; k < pieces; ++k)
-                if (m & (1u << k)) won[m & ~(1u << k)] = 1;
-    for (uint32_t m = 0; m < (1u << pieces); ++m)
-        if (std::popcount(m) == 3) {
-            ++out.draws;
-            out.winnable += won[m];
-        }
+    countDraws(routes, pieces, out);
     return true;
 }
 
 namespace {
-
-// Draws won from the piece sets of the joined routes met.
-void countDraws(std::vector<uint16_t>& routes, int pieces, StarFairness& out) {
-    std::sort(routes.begin(), routes.end());
-    routes.erase(std::unique(routes.begin(), routes.end()), routes.end());
-    std::vector<uint8_t> won(1u << pieces, 0);
-    for (uint16_t r : routes)
-        if (std::popcount(r) >= 3) won[r] = 1;
-    for (uint32_t m = (1u << pieces); m-- > 0;)
-        if (won[m])
-            for (int k = 0; k < pieces; ++k)
-                if (m & (1u << k)) won[m & ~(1u << k)] = 1;
-    for (uint32_t m = 0; m < (1u << pieces); ++m)
-        if (std::popcount(m) == 3) {
-            ++out.draws;
-            out.winnable += won[m];
-        }
-}
 
 // The orders of identical movable pieces: for each class with twins, which piece stands in
 // its first, second, ... cell (cells counted in board order). A state's order index mixes
@@ -281,7 +245,7 @@ bool starFairness(const Level& lv, const Component& comp, const StateGraph& g,
         const auto [k, order] = queue[head];
         const uint64_t b = comp.boards[k];
         if (g.complete[k]) {
-            const uint16_t cells = joinedCells(b, rules);
+            const uint16_t cells = rules.joinedCells(b);
             uint16_t carried = 0;
             for (int c = 0; c < 16; ++c) {
                 if (!(cells & (1u << c))) continue;

@@ -117,6 +117,21 @@ struct TrackRules {
     // other count), so reaching any goal piece through its opening completes the track; on a
     // board with one start and one goal it is exactly walkTrack().
     bool isComplete(uint64_t s) const {
+        uint16_t cells;
+        return walk(s, cells);
+    }
+
+    // The cells of the joined track between the start and the goal (both left out), or 0 when
+    // the track is not joined.
+    uint16_t joinedCells(uint64_t s) const {
+        uint16_t cells;
+        return walk(s, cells) ? cells : 0;
+    }
+
+    // Follows the track from the start: true when it reaches the goal, with the cells crossed
+    // on the way in `cells`.
+    bool walk(uint64_t s, uint16_t& cells) const {
+        cells = 0;
         int cell = startCell;
         if (cell < 0) {
             // A loose start is wherever it has been slid; the board follows the last one.
@@ -133,6 +148,7 @@ struct TrackRules {
             const uint8_t r = kWalkTable[nibble(s, next)][dir];
             if (r == kWalkGoal) return true;
             if (r == kWalkFail) return false;
+            cells = static_cast<uint16_t>(cells | 1u << next);
             dir = r;
             cell = next;
         }
