@@ -102,12 +102,12 @@ std::string canonicalKey(const Level& lv) {
         const Symmetry s{(m & 1) != 0, (m & 2) != 0, (m & 4) != 0};
         std::string key(16 * 3, '\0');
         for (int c = 0; c < 16; ++c) {
-            int i = c / 4, j = c % 4;
+            int i = cellColumn(c), j = cellRow(c);
             if (s.transpose) std::swap(i, j);
-            if (s.flipI) i = 3 - i;
-            if (s.flipJ) j = 3 - j;
+            if (s.flipI) i = kGridSize - 1 - i;
+            if (s.flipJ) j = kGridSize - 1 - j;
             const Cell mc = mapCell(lv.cells[c], s);
-            const int at = (i * 4 + j) * 3;
+            const int at = cellNumber(i, j) * 3;
             key[at] = static_cast<char>(mc.t);
             key[at + 1] = static_cast<char>(mc.a);
             key[at + 2] = static_cast<char>(mc.isFix && mc.t != TileNone);
@@ -124,7 +124,7 @@ bool fillRoute(Level& lv) {
     for (int c = 0; c < 16; ++c)
         origin[c] = cells[c].t == TileNone ? -1 : c;
     for (const Move& m : lv.moves) {
-        const int from = m.x * 4 + m.y;
+        const int from = cellNumber(m.x, m.y);
         if (!applyMove(cells, m)) return false;
         const int to = tw::core::step(from, EnumDirection(m.d));
         origin[to] = origin[from];
@@ -136,7 +136,7 @@ bool fillRoute(Level& lv) {
     for (Cell& c : lv.cells)
         c.isPathCell = false;
     for (int c : route) {
-        lv.path.push_back(RouteStep{c / 4, c % 4, cells[c].t, cells[c].a});
+        lv.path.push_back(RouteStep{cellColumn(c), cellRow(c), cells[c].t, cells[c].a});
         lv.cells[origin[c]].isPathCell = true;
     }
     return true;

@@ -32,7 +32,7 @@ struct Move {
 };
 
 struct Level {
-    std::array<Cell, 16> cells{}; // cell i * 4 + j: column i, row j
+    std::array<Cell, 16> cells{}; // by cellNumber(column, row)
     std::vector<RouteStep> path;
     std::vector<Move> moves;
 };
@@ -55,7 +55,7 @@ inline TrackRules levelRules(const Level& lv) {
 }
 
 inline Move toMove(Slide s) {
-    return Move{s.cell / 4, s.cell % 4, s.dir};
+    return Move{cellColumn(s.cell), cellRow(s.cell), s.dir};
 }
 
 // Applies one slide to real cells by the game's slide rule; false (cells unchanged, the reason

@@ -60,7 +60,7 @@ std::string writeLevels(const std::vector<Level>& levels) {
         for (int i = 0; i < 4; ++i) {
             out += i ? ",[" : "[";
             for (int j = 0; j < 4; ++j) {
-                const Cell& c = lv.cells[i * 4 + j];
+                const Cell& c = lv.cells[cellNumber(i, j)];
                 if (j) out += ",";
                 out += "{\"t\":" + std::to_string(c.t) + ",\"a\":" + std::to_string(c.a) +
                        ",\"isFix\":" + b(c.isFix) + ",\"isPathCell\":" + b(c.isPathCell) + "}";

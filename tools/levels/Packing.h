@@ -3,6 +3,7 @@
 // The tools speak the core's language: its tiles, edges and slide directions, and its packed
 // boards and breadth-first search (game/core/search), which the game's hints use as well.
 
+#include "game/core/Board.h"
 #include "game/core/TrackRules.h"
 #include "game/core/search/FlatSet.h"
 #include "game/core/search/HugeBuffer.h"
@@ -12,7 +13,15 @@
 
 namespace lv {
 
+using tw::core::cellColumn;
+using tw::core::cellNumber;
+using tw::core::cellRow;
 using tw::core::EnumDirection;
+using tw::core::kCellCount;
+using tw::core::kGridSize;
+using tw::core::kNoCell;
+using tw::core::onGrid;
+using tw::core::sideOf;
 using tw::core::TileKind;
 using tw::core::TileOpenings;
 using tw::core::TilePath;

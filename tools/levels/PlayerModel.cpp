@@ -113,12 +113,11 @@ struct ChainEnd {
 };
 
 ChainEnd walkToEnd(uint64_t board, int cell, int dir) {
-    static constexpr int kDi[4] = {0, 0, -1, 1}, kDj[4] = {-1, 1, 0, 0};
     ChainEnd e;
     uint16_t passed = 0;
     for (int steps = 0; steps < 16; ++steps) {
-        e.wantI = cell / 4 + kDi[dir];
-        e.wantJ = cell % 4 + kDj[dir];
+        e.wantI = cellColumn(cell) + tw::core::columnStep(TilePath(dir));
+        e.wantJ = cellRow(cell) + tw::core::rowStep(TilePath(dir));
         const int next = kNeighbourTable[cell][dir];
         if (next < 0 || (passed & (1u << next))) break;
         const uint8_t r = kWalkTable[nibble(board, next)][dir];

@@ -233,8 +233,8 @@ std::vector<uint64_t> layerCounts(const std::vector<uint64_t>& sources, uint64_t
 uint64_t fifteenSorted() {
     uint64_t s = 0;
     for (int k = 0; k < 15; ++k) {
-        const int row = k / 4, col = k % 4;
-        s = withNibble(s, col * 4 + row, k + 1);
+        // Tile k + 1 in reading order (row by row), while cells are numbered column by column.
+        s = withNibble(s, cellNumber(cellRow(k), cellColumn(k)), k + 1);
     }
     return s;
 }

@@ -29,9 +29,9 @@ bool levelFigures(const Level& lv, LevelFigures& f) {
     for (int c = 0; c < 16; ++c)
         origin[c] = c;
     for (const Move& m : lv.moves) {
-        const int from = m.x * 4 + m.y;
+        const int from = cellNumber(m.x, m.y);
         if (!applyMove(cells, m)) return false;
-        const int to = from + (m.d == 0 ? -4 : m.d == 1 ? 4 : m.d == 2 ? -1 : 1);
+        const int to = tw::core::step(from, EnumDirection(m.d));
         origin[to] = origin[from];
         slid[origin[to]] = true;
     }

@@ -9,11 +9,11 @@ namespace {
 // Symmetry m: bit 0 transposes, bit 1 mirrors the columns, bit 2 the rows (in that order,
 // as canonicalKey does).
 int mapCellIndex(int c, int m) {
-    int i = c / 4, j = c % 4;
+    int i = cellColumn(c), j = cellRow(c);
     if (m & 1) std::swap(i, j);
-    if (m & 2) i = 3 - i;
-    if (m & 4) j = 3 - j;
-    return i * 4 + j;
+    if (m & 2) i = kGridSize - 1 - i;
+    if (m & 4) j = kGridSize - 1 - j;
+    return cellNumber(i, j);
 }
 
 // Directions 0 left, 1 right (along columns), 2 up, 3 down (along rows).
@@ -44,7 +44,7 @@ bool levelKeys(const Level& lv, LevelKeys& out) {
     out.solution = smallestImage([&](int m) {
         std::string k;
         for (const Move& mv : lv.moves) {
-            k += static_cast<char>(mapCellIndex(mv.x * 4 + mv.y, m));
+            k += static_cast<char>(mapCellIndex(cellNumber(mv.x, mv.y), m));
             k += static_cast<char>(mapDir(mv.d, m));
         }
         return k;
@@ -52,7 +52,7 @@ bool levelKeys(const Level& lv, LevelKeys& out) {
     out.shape = smallestImage([&](int m) {
         std::string k;
         for (const RouteStep& s : lv.path)
-            k += static_cast<char>(mapCellIndex(s.x * 4 + s.y, m));
+            k += static_cast<char>(mapCellIndex(cellNumber(s.x, s.y), m));
         return k;
     });
     // The same dance of slides played elsewhere on the board is the same solution.
@@ -65,7 +65,7 @@ bool levelKeys(const Level& lv, LevelKeys& out) {
     out.cells = smallestImage([&](int m) {
         uint16_t mask = 0;
         for (const RouteStep& s : lv.path)
-            mask = static_cast<uint16_t>(mask | 1u << mapCellIndex(s.x * 4 + s.y, m));
+            mask = static_cast<uint16_t>(mask | 1u << mapCellIndex(cellNumber(s.x, s.y), m));
         return std::string{static_cast<char>(mask >> 8), static_cast<char>(mask & 0xFF)};
     });
     return true;

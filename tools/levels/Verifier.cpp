@@ -29,9 +29,9 @@ void checkStructure(const Level& lv, std::vector<std::string>& out) {
     for (int c = 0; c < 16; ++c) {
         const Cell& cell = lv.cells[c];
         if (!validCodes(cell))
-            out.push_back("cell (" + std::to_string(c / 4) + "," + std::to_string(c % 4) +
-                          ") has an invalid tile code t=" + std::to_string(cell.t) +
-                          " a=" + std::to_string(cell.a));
+            out.push_back("cell (" + std::to_string(cellColumn(c)) + "," +
+                          std::to_string(cellRow(c)) + ") has an invalid tile code t=" +
+                          std::to_string(cell.t) + " a=" + std::to_string(cell.a));
         pieces += cell.t == TileStraight || cell.t == TileCurve;
         empties += cell.t == TileNone;
         if (cell.t == TileStart && !cell.isFix) out.push_back("the start tile is not fixed");
@@ -61,8 +61,8 @@ void checkSolution(const Level& lv, std::vector<std::string>& out) {
             out.push_back("move " + std::to_string(k + 1) + " is illegal: " + why);
             return;
         }
-        const int from = m.x * 4 + m.y;
-        const int to = from + (m.d == 0 ? -4 : m.d == 1 ? 4 : m.d == 2 ? -1 : 1);
+        const int from = cellNumber(m.x, m.y);
+        const int to = tw::core::step(from, EnumDirection(m.d));
         origin[to] = origin[from];
         origin[from] = -1;
         if (k + 1 < lv.moves.size() && cellsComplete(cells)) {
@@ -78,15 +78,15 @@ void checkSolution(const Level& lv, std::vector<std::string>& out) {
     }
     std::vector<RouteStep> expect;
     for (int c : route)
-        expect.push_back(RouteStep{c / 4, c % 4, cells[c].t, cells[c].a});
+        expect.push_back(RouteStep{cellColumn(c), cellRow(c), cells[c].t, cells[c].a});
     if (expect != lv.path) out.push_back("\"path\" is not the route the moves complete");
     for (int c = 0; c < 16; ++c) {
         bool onRoute = false;
         for (int r : route)
             onRoute = onRoute || origin[r] == c;
         if (lv.cells[c].isPathCell != onRoute) {
-            out.push_back("isPathCell of cell (" + std::to_string(c / 4) + "," +
-                          std::to_string(c % 4) + ") does not match the tiles of the route");
+            out.push_back("isPathCell of cell (" + std::to_string(cellColumn(c)) + "," +
+                          std::to_string(cellRow(c)) + ") does not match the tiles of the route");
             return;
         }
     }

@@ -154,7 +154,7 @@ int cmdSolve(const Args& a) {
                 static_cast<unsigned long long>(r.states));
     static const char* dirName[4] = {"left", "right", "up", "down"};
     for (Slide s : r.moves)
-        std::printf("  (%d,%d) %s\n", s.cell / 4, s.cell % 4, dirName[s.dir]);
+        std::printf("  (%d,%d) %s\n", cellColumn(s.cell), cellRow(s.cell), dirName[s.dir]);
     return 0;
 }
 
