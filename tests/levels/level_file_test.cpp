@@ -35,7 +35,7 @@ TEST(LevelFile, CellsAreColumnMajorAndMemberOrderDoesNotMatter) {
     EXPECT_EQ(lv.cells[1].a, 1); // column 0, row 1
     EXPECT_EQ(lv.cells[4].a, 4); // column 1, row 0
     EXPECT_EQ(lv.cells[15], (lv::Cell{3, 1, false, false}));
-    EXPECT_EQ(lv.moves, (std::vector<lv::Move>{{1, 2, 3}}));
+    EXPECT_EQ(lv.moves, (std::vector<lv::SolutionSlide>{{1, 2, 3}}));
     EXPECT_EQ(lv.path, (std::vector<lv::RouteStep>{{0, 1, 2, 3}}));
     // Written back and read again, nothing changes.
     const lv::LevelFile again = lv::parseLevels(lv::writeLevels(f.levels));

@@ -125,7 +125,7 @@ TEST(Solver, HandBoardOptimum) {
     EXPECT_EQ(r.optimum, 3);
     lv::Level solved = lv;
     for (Slide s : r.moves)
-        solved.moves.push_back(lv::toMove(s));
+        solved.moves.push_back(lv::toSolutionSlide(s));
     ASSERT_TRUE(lv::fillRoute(solved));
     const std::vector<lv::RouteStep> route = {
         {0, 0, TileStart, 0}, {1, 0, TileStraight, 0}, {2, 0, TileGoal, 2}};

@@ -22,7 +22,7 @@ TEST(Stats, FiguresOfAHandBoard) {
     const auto r = lv::solveForward(
         lv::packBoard(lv), rules.fixedBits, [&](uint64_t s) { return rules.isComplete(s); }, 1000);
     for (lv::Slide s : r.moves)
-        lv.moves.push_back(lv::toMove(s));
+        lv.moves.push_back(lv::toSolutionSlide(s));
     ASSERT_TRUE(lv::fillRoute(lv));
     lv::LevelFigures f;
     ASSERT_TRUE(lv::levelFigures(lv, f));

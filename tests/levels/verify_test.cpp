@@ -49,10 +49,10 @@ TEST(Verify, HandEditedLevelsAreCaughtByNameAndRule) {
          [](lv::LevelFile& f) {
              // Slide the last tile back again: legal, but the level was already won.
              auto& m = at(f, 90).moves;
-             lv::Move back = m.back();
-             back.x += back.d == 0 ? -1 : back.d == 1 ? 1 : 0;
-             back.y += back.d == 2 ? -1 : back.d == 3 ? 1 : 0;
-             back.d ^= 1;
+             lv::SolutionSlide back = m.back();
+             const int to = tw::core::step(tw::core::cellNumber(back.x, back.y),
+                                           tw::core::EnumDirection(back.dir));
+             back = {tw::core::cellColumn(to), tw::core::cellRow(to), back.dir ^ 1};
              m.push_back(back);
          },
          "already complete"},
@@ -63,7 +63,7 @@ TEST(Verify, HandEditedLevelsAreCaughtByNameAndRule) {
                  if (l.cells[c].t == TileStart) l.moves.insert(l.moves.begin(), {c / 4, c % 4, 1});
          },
          "fixed tile"},
-        {"direction out of range", 0, [](lv::LevelFile& f) { at(f, 0).moves[0].d = 7; },
+        {"direction out of range", 0, [](lv::LevelFile& f) { at(f, 0).moves[0].dir = 7; },
          "direction"},
         {"start tile loose", 270,
          [](lv::LevelFile& f) {

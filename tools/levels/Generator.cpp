@@ -228,7 +228,7 @@ bool makeCandidate(int index, const Component& comp, const StateGraph& g, const 
     if (!lesson && st.chance >= kMaxChance) return false;
     Level lv = levelFromBoard(comp.boards[pick], solved);
     for (Slide s : comp.downhill(pick))
-        lv.moves.push_back(toMove(s));
+        lv.moves.push_back(toSolutionSlide(s));
     if (!fillRoute(lv)) return false;
     if (routePieces(lv) < kMinRoutePieces) return false;
     st.optimum = comp.dist[pick];

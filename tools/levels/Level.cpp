@@ -40,17 +40,17 @@ tw::core::Board toBoard(const std::array<Cell, 16>& cells) {
     return b;
 }
 
-bool applyMove(std::array<Cell, 16>& cells, const Move& m, std::string* why) {
+bool applyMove(std::array<Cell, 16>& cells, const SolutionSlide& m, std::string* why) {
     namespace core = tw::core;
     // A column or row off the grid can still name a cell number; refuse it by its parts.
     const int from = core::onGrid(m.x, m.y) ? core::cellNumber(m.x, m.y) : -1;
-    const core::SlideRefusal refusal = core::slideRefusal(toBoard(cells), from, m.d);
+    const core::SlideRefusal refusal = core::slideRefusal(toBoard(cells), from, m.dir);
     if (refusal != core::SlideRefusal::None) {
         if (why) *why = core::describe(refusal);
         return false;
     }
     // The record moves whole: the tools keep isPathCell with the tile.
-    const int to = core::step(from, EnumDirection(m.d));
+    const int to = core::step(from, EnumDirection(m.dir));
     cells[to] = cells[from];
     cells[from] = Cell{};
     return true;
@@ -123,10 +123,10 @@ bool fillRoute(Level& lv) {
     std::array<int, 16> origin;
     for (int c = 0; c < 16; ++c)
         origin[c] = cells[c].t == TileNone ? -1 : c;
-    for (const Move& m : lv.moves) {
+    for (const SolutionSlide& m : lv.moves) {
         const int from = cellNumber(m.x, m.y);
         if (!applyMove(cells, m)) return false;
-        const int to = tw::core::step(from, EnumDirection(m.d));
+        const int to = tw::core::step(from, EnumDirection(m.dir));
         origin[to] = origin[from];
         origin[from] = -1;
     }

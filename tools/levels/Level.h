@@ -4,6 +4,7 @@
 
 #include "Packing.h"
 #include "game/core/Board.h"
+#include "game/core/LevelRecord.h"
 #include "game/core/World.h"
 
 #include <array>
@@ -21,20 +22,13 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-struct RouteStep {
-    int32_t x = 0, y = 0, t = 0, a = 0;
-    bool operator==(const RouteStep&) const = default;
-};
-
-struct Move {
-    int32_t x = 0, y = 0, d = 0; // tile at column x, row y slides in EnumDirection d
-    bool operator==(const Move&) const = default;
-};
+using tw::core::RouteStep;
+using tw::core::SolutionSlide;
 
 struct Level {
     std::array<Cell, 16> cells{}; // by cellNumber(column, row)
     std::vector<RouteStep> path;
-    std::vector<Move> moves;
+    std::vector<SolutionSlide> moves;
 };
 
 using tw::core::kLevelCount;
@@ -54,13 +48,13 @@ inline TrackRules levelRules(const Level& lv) {
     return TrackRules::fromBoard(packBoard(lv), packFixed(lv));
 }
 
-inline Move toMove(Slide s) {
-    return Move{cellColumn(s.cell), cellRow(s.cell), s.dir};
+inline SolutionSlide toSolutionSlide(Slide s) {
+    return SolutionSlide{cellColumn(s.cell), cellRow(s.cell), s.dir};
 }
 
 // Applies one slide to real cells by the game's slide rule; false (cells unchanged, the reason
 // in why) when the rule refuses it.
-bool applyMove(std::array<Cell, 16>& cells, const Move& m, std::string* why = nullptr);
+bool applyMove(std::array<Cell, 16>& cells, const SolutionSlide& m, std::string* why = nullptr);
 
 // The game's path check on real cells.
 bool cellsComplete(const std::array<Cell, 16>& cells, std::vector<int>* route = nullptr);

@@ -12,12 +12,8 @@ Level toLevel(const tw::core::LevelRecord& record) {
         const tw::core::Cell& c = record.board.cells[k];
         level.cells[k] = Cell{c.kind, c.opening, c.fixed, record.pathCells[k]};
     }
-    level.path.reserve(record.route.size());
-    for (const tw::core::RouteStep& s : record.route)
-        level.path.push_back(RouteStep{s.x, s.y, s.kind, s.opening});
-    level.moves.reserve(record.slides.size());
-    for (const tw::core::SolutionSlide& m : record.slides)
-        level.moves.push_back(Move{m.x, m.y, m.dir});
+    level.path = record.route;
+    level.moves = record.slides;
     return level;
 }
 
@@ -72,14 +68,14 @@ std::string writeLevels(const std::vector<Level>& levels) {
             const RouteStep& p = lv.path[s];
             if (s) out += ",";
             out += "{\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) +
-                   ",\"t\":" + std::to_string(p.t) + ",\"a\":" + std::to_string(p.a) + "}";
+                   ",\"t\":" + std::to_string(p.kind) + ",\"a\":" + std::to_string(p.opening) + "}";
         }
         out += "],\"moves\":[";
         for (size_t s = 0; s < lv.moves.size(); ++s) {
-            const Move& m = lv.moves[s];
+            const SolutionSlide& m = lv.moves[s];
             if (s) out += ",";
             out += "{\"x\":" + std::to_string(m.x) + ",\"y\":" + std::to_string(m.y) +
-                   ",\"d\":" + std::to_string(m.d) + "}";
+                   ",\"d\":" + std::to_string(m.dir) + "}";
         }
         out += k + 1 < levels.size() ? "]},\n" : "]}\n";
     }

@@ -38,7 +38,7 @@ void countDraws(std::vector<uint16_t>& routes, int pieces, StarFairness& out) {
 int routePieces(const Level& lv) {
     int n = 0;
     for (const RouteStep& s : lv.path)
-        n += s.t == TileStraight || s.t == TileCurve;
+        n += s.kind == TileStraight || s.kind == TileCurve;
     return n;
 }
 

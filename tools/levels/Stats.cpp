@@ -28,10 +28,10 @@ bool levelFigures(const Level& lv, LevelFigures& f) {
     std::array<Cell, 16> cells = lv.cells;
     for (int c = 0; c < 16; ++c)
         origin[c] = c;
-    for (const Move& m : lv.moves) {
+    for (const SolutionSlide& m : lv.moves) {
         const int from = cellNumber(m.x, m.y);
         if (!applyMove(cells, m)) return false;
-        const int to = tw::core::step(from, EnumDirection(m.d));
+        const int to = tw::core::step(from, EnumDirection(m.dir));
         origin[to] = origin[from];
         slid[origin[to]] = true;
     }

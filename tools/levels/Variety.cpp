@@ -37,15 +37,15 @@ template <class F> std::string smallestImage(F&& image) {
 
 bool levelKeys(const Level& lv, LevelKeys& out) {
     Level solved = lv;
-    for (const Move& mv : lv.moves)
+    for (const SolutionSlide& mv : lv.moves)
         if (!applyMove(solved.cells, mv)) return false;
     out.start = canonicalKey(lv);
     out.solved = canonicalKey(solved);
     out.solution = smallestImage([&](int m) {
         std::string k;
-        for (const Move& mv : lv.moves) {
+        for (const SolutionSlide& mv : lv.moves) {
             k += static_cast<char>(mapCellIndex(cellNumber(mv.x, mv.y), m));
-            k += static_cast<char>(mapDir(mv.d, m));
+            k += static_cast<char>(mapDir(mv.dir, m));
         }
         return k;
     });
@@ -58,8 +58,8 @@ bool levelKeys(const Level& lv, LevelKeys& out) {
     // The same dance of slides played elsewhere on the board is the same solution.
     out.steps = smallestImage([&](int m) {
         std::string k;
-        for (const Move& mv : lv.moves)
-            k += static_cast<char>('0' + mapDir(mv.d, m));
+        for (const SolutionSlide& mv : lv.moves)
+            k += static_cast<char>('0' + mapDir(mv.dir, m));
         return k;
     });
     out.cells = smallestImage([&](int m) {

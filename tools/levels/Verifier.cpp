@@ -55,14 +55,14 @@ void checkSolution(const Level& lv, std::vector<std::string>& out) {
     for (int c = 0; c < 16; ++c)
         origin[c] = cells[c].t == TileNone ? -1 : c;
     for (size_t k = 0; k < lv.moves.size(); ++k) {
-        const Move& m = lv.moves[k];
+        const SolutionSlide& m = lv.moves[k];
         std::string why;
         if (!applyMove(cells, m, &why)) {
             out.push_back("move " + std::to_string(k + 1) + " is illegal: " + why);
             return;
         }
         const int from = cellNumber(m.x, m.y);
-        const int to = tw::core::step(from, EnumDirection(m.d));
+        const int to = tw::core::step(from, EnumDirection(m.dir));
         origin[to] = origin[from];
         origin[from] = -1;
         if (k + 1 < lv.moves.size() && cellsComplete(cells)) {
