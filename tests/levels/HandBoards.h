@@ -8,7 +8,7 @@
 // curve in the corner is a decoy; every other cell is a fixed blank.
 inline lv::Level pocketBoard() {
     lv::Level lv;
-    for (lv::Cell& c : lv.cells)
+    for (tw::core::Cell& c : lv.cells)
         c = {lv::TileBlank, 0, true};
     lv.cells[0] = {lv::TileStart, 0, true};
     lv.cells[8] = {lv::TileGoal, 2, true};
@@ -26,7 +26,7 @@ inline lv::Level pocketBoard() {
 // (1,3), is walled in by fixed blanks and never moves.
 inline lv::Level twinStraights() {
     lv::Level lv;
-    for (lv::Cell& c : lv.cells)
+    for (tw::core::Cell& c : lv.cells)
         c = {lv::TileBlank, 0, true};
     lv.cells[0] = {lv::TileStart, 0, true};
     lv.cells[4] = {};

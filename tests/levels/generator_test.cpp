@@ -127,7 +127,7 @@ TEST(Generator, EveryLessonHasItsOwnIdea) {
 // The same puzzle transposed: every key agrees, and a changed solution is told apart.
 TEST(Variety, KeysSeeThroughTheBoardSymmetries) {
     lv::Level a;
-    for (lv::Cell& c : a.cells)
+    for (tw::core::Cell& c : a.cells)
         c = {TileBlank, 0, true};
     a.cells[0] = {TileStart, 0, true};     // (0,0) opening right
     a.cells[8] = {TileGoal, 2, true};      // (2,0) opening left
@@ -142,13 +142,12 @@ TEST(Variety, KeysSeeThroughTheBoardSymmetries) {
     constexpr int endCode[4] = {1, 0, 3, 2}, curveCode[4] = {0, 3, 2, 1};
     lv::Level b;
     for (int c = 0; c < 16; ++c) {
-        const int i = c / 4, j = c % 4;
-        lv::Cell cell = a.cells[c];
-        if (cell.t == TileStart || cell.t == TileGoal) cell.a = endCode[cell.a];
-        if (cell.t == TileStraight) cell.a ^= 1;
-        if (cell.t == TileCurve) cell.a = curveCode[cell.a];
-        cell.isPathCell = false;
-        b.cells[j * 4 + i] = cell;
+        const int i = tw::core::cellColumn(c), j = tw::core::cellRow(c);
+        tw::core::Cell cell = a.cells[c];
+        if (cell.kind == TileStart || cell.kind == TileGoal) cell.opening = endCode[cell.opening];
+        if (cell.kind == TileStraight) cell.opening ^= 1;
+        if (cell.kind == TileCurve) cell.opening = curveCode[cell.opening];
+        b.cells[tw::core::cellNumber(j, i)] = cell;
     }
     b.moves = {{1, 1, 0}}; // slides left
     ASSERT_TRUE(lv::fillRoute(b));

@@ -32,15 +32,17 @@ TEST(LevelFile, CellsAreColumnMajorAndMemberOrderDoesNotMatter) {
     ASSERT_TRUE(f.problems.empty());
     ASSERT_EQ(f.levels.size(), 1u);
     const lv::Level& lv = f.levels[0];
-    EXPECT_EQ(lv.cells[1].a, 1); // column 0, row 1
-    EXPECT_EQ(lv.cells[4].a, 4); // column 1, row 0
-    EXPECT_EQ(lv.cells[15], (lv::Cell{3, 1, false, false}));
+    EXPECT_EQ(lv.cells[1].opening, 1); // column 0, row 1
+    EXPECT_EQ(lv.cells[4].opening, 4); // column 1, row 0
+    EXPECT_EQ(lv.cells[15], (tw::core::Cell{3, 1, false}));
+    EXPECT_FALSE(lv.pathCells[15]);
     EXPECT_EQ(lv.moves, (std::vector<lv::SolutionSlide>{{1, 2, 3}}));
     EXPECT_EQ(lv.path, (std::vector<lv::RouteStep>{{0, 1, 2, 3}}));
     // Written back and read again, nothing changes.
     const lv::LevelFile again = lv::parseLevels(lv::writeLevels(f.levels));
     ASSERT_EQ(again.levels.size(), 1u);
     EXPECT_EQ(again.levels[0].cells, lv.cells);
+    EXPECT_EQ(again.levels[0].pathCells, lv.pathCells);
     EXPECT_EQ(lv::writeLevels(again.levels), lv::writeLevels(f.levels));
 }
 

@@ -22,7 +22,7 @@ uint64_t packCore(const tw::core::Board& b) {
 
 lv::Level randomLevel(lv::Rng& rng) {
     lv::Level level;
-    for (lv::Cell& cell : level.cells) {
+    for (tw::core::Cell& cell : level.cells) {
         const int k = static_cast<int>(rng.below(8));
         const bool fixed = rng.below(4) == 0;
         if (k < 3)

@@ -88,7 +88,7 @@ TEST(Players, ProgressCountsChainedTrackLessTheGap) {
     // Start (0,0) right with a straight at (1,0): the start's chain wants (2,0). Goal (3,1)
     // up into a curve at (3,0) turning left: the goal's chain wants (2,0) too.
     lv::Level lv;
-    for (lv::Cell& c : lv.cells)
+    for (tw::core::Cell& c : lv.cells)
         c = {TileBlank, 0, false};
     lv.cells[0] = {TileStart, 0, true};
     lv.cells[4] = {TileStraight, 0, false};

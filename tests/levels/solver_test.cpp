@@ -130,9 +130,9 @@ TEST(Solver, HandBoardOptimum) {
     const std::vector<lv::RouteStep> route = {
         {0, 0, TileStart, 0}, {1, 0, TileStraight, 0}, {2, 0, TileGoal, 2}};
     EXPECT_EQ(solved.path, route);
-    EXPECT_TRUE(solved.cells[6].isPathCell);  // the straight that moved up
-    EXPECT_FALSE(solved.cells[5].isPathCell); // the one that made room
-    EXPECT_TRUE(solved.cells[0].isPathCell);
+    EXPECT_TRUE(solved.pathCells[6]);  // the straight that moved up
+    EXPECT_FALSE(solved.pathCells[5]); // the one that made room
+    EXPECT_TRUE(solved.pathCells[0]);
 }
 
 // The backward grading of a component must give every board the forward optimum.

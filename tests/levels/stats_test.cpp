@@ -151,7 +151,7 @@ TEST(PlayerModel, ChainedCellsFollowTheTrackFromBothEnds) {
     // (2,0); goal (3,1) opening up into a curve at (3,0) that turns left toward the gap. A
     // loose straight at (1,2) touches nothing.
     lv::Level lv;
-    for (lv::Cell& c : lv.cells)
+    for (tw::core::Cell& c : lv.cells)
         c = {TileBlank, 0, false};
     lv.cells[0] = {TileStart, 0, true};
     lv.cells[4] = {TileStraight, 0, false};

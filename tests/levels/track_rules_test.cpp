@@ -20,7 +20,7 @@ TEST(TrackRules, PackedCheckAgreesWithTheWalk) {
         int goal = static_cast<int>(rng.below(15));
         if (goal >= start) ++goal;
         for (int c = 0; c < 16; ++c) {
-            lv::Cell& cell = level.cells[c];
+            tw::core::Cell& cell = level.cells[c];
             const int k = static_cast<int>(rng.below(10));
             if (c == start)
                 cell = {TileStart, static_cast<int>(rng.below(4)), rng.below(2) == 0};
@@ -61,7 +61,7 @@ TEST(TrackRules, MirroredAndRotatedBoardsShareAKey) {
     EXPECT_EQ(lv::canonicalKey(a), lv::canonicalKey(mirrored));
     EXPECT_EQ(lv::canonicalKey(a), lv::canonicalKey(transposed));
     lv::Level other = a;
-    other.cells[9].isFix = false;
+    other.cells[9].fixed = false;
     EXPECT_NE(lv::canonicalKey(a), lv::canonicalKey(other));
 }
 

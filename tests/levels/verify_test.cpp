@@ -60,37 +60,39 @@ TEST(Verify, HandEditedLevelsAreCaughtByNameAndRule) {
          [](lv::LevelFile& f) {
              lv::Level& l = at(f, 0);
              for (int c = 0; c < 16; ++c)
-                 if (l.cells[c].t == TileStart) l.moves.insert(l.moves.begin(), {c / 4, c % 4, 1});
+                 if (l.cells[c].kind == TileStart)
+                     l.moves.insert(l.moves.begin(), {c / 4, c % 4, 1});
          },
          "fixed tile"},
         {"direction out of range", 0, [](lv::LevelFile& f) { at(f, 0).moves[0].dir = 7; },
          "direction"},
         {"start tile loose", 270,
          [](lv::LevelFile& f) {
-             for (lv::Cell& c : at(f, 270).cells)
-                 if (c.t == TileStart) c.isFix = false;
+             for (tw::core::Cell& c : at(f, 270).cells)
+                 if (c.kind == TileStart) c.fixed = false;
          },
          "start tile is not fixed"},
         {"second goal", 0,
          [](lv::LevelFile& f) {
-             for (lv::Cell& c : at(f, 0).cells)
-                 if (c.t == TileBlank) {
-                     c.t = TileGoal;
+             for (tw::core::Cell& c : at(f, 0).cells)
+                 if (c.kind == TileBlank) {
+                     c.kind = TileGoal;
                      break;
                  }
          },
          "exactly one goal"},
         {"invalid opening code", 0,
          [](lv::LevelFile& f) {
-             for (lv::Cell& c : at(f, 0).cells)
-                 if (c.t == TileStraight) c.a = 3;
+             for (tw::core::Cell& c : at(f, 0).cells)
+                 if (c.kind == TileStraight) c.opening = 3;
          },
          "invalid tile code"},
         {"route edited", 0, [](lv::LevelFile& f) { at(f, 0).path.pop_back(); }, "\"path\""},
         {"path flag moved", 0,
          [](lv::LevelFile& f) {
-             for (lv::Cell& c : at(f, 0).cells)
-                 if (c.t == TileStart) c.isPathCell = false;
+             lv::Level& l = at(f, 0);
+             for (int c = 0; c < tw::core::kCellCount; ++c)
+                 if (l.cells[c].kind == TileStart) l.pathCells[c] = false;
          },
          "isPathCell"},
         {"copy of an earlier level", 45, [](lv::LevelFile& f) { at(f, 45) = at(f, 9); },
@@ -215,8 +217,8 @@ TEST(Verify, WorldsKeepStarsTechniqueAndIdeas) {
     for (int k = 270; k < 350; ++k)
         facts[k].tier = 0;
     for (int k = 90; k < 180; ++k)
-        for (lv::Cell& c : f.levels[k].cells)
-            if (c.t == TileGoal) c.isFix = true;
+        for (tw::core::Cell& c : f.levels[k].cells)
+            if (c.kind == TileGoal) c.fixed = true;
     problems.clear();
     lv::checkWorlds(f, facts, problems);
     std::vector<std::string> texts;

@@ -29,11 +29,11 @@ int startCodeFor(TilePath p) {
 void randomPiece(Rng& rng, Cell& c) {
     const int k = static_cast<int>(rng.below(6));
     if (k < 2) {
-        c.t = TileStraight;
-        c.a = k;
+        c.kind = TileStraight;
+        c.opening = k;
     } else {
-        c.t = TileCurve;
-        c.a = k - 2;
+        c.kind = TileCurve;
+        c.opening = k - 2;
     }
 }
 
@@ -49,16 +49,16 @@ bool buildTrack(int length, Rng& rng, Level& lv, std::vector<int>& route) {
             dir = d;
             break;
         }
-    lv.cells[start] = Cell{TileStart, startCodeFor(dir), true, false};
+    lv.cells[start] = Cell{TileStart, startCodeFor(dir), true};
     route.push_back(start);
     int cur = start;
     for (int k = 0; k <= length; ++k) {
         const int next = tw::core::step(cur, dir);
         if (next == tw::core::kNoCell) return false;
-        if (lv.cells[next].t != TileNone) return false;
+        if (lv.cells[next].kind != TileNone) return false;
         route.push_back(next);
         if (k == length) {
-            lv.cells[next] = Cell{TileGoal, startCodeFor(oppositePath(dir)), false, false};
+            lv.cells[next] = Cell{TileGoal, startCodeFor(oppositePath(dir)), false};
             return true;
         }
         TilePath outs[3];
@@ -66,13 +66,13 @@ bool buildTrack(int length, Rng& rng, Level& lv, std::vector<int>& route) {
         for (TilePath d : {PathUp, PathDown, PathLeft, PathRight}) {
             const int beyond = tw::core::step(next, d);
             if (d == oppositePath(dir) || beyond == tw::core::kNoCell) continue;
-            if (lv.cells[beyond].t != TileNone || beyond == start) continue;
+            if (lv.cells[beyond].kind != TileNone || beyond == start) continue;
             outs[n++] = d;
         }
         if (n == 0) return false;
         const TilePath out = outs[rng.below(static_cast<uint32_t>(n))];
         const int code = straightOrCurve(dir, out);
-        lv.cells[next] = Cell{code / 16, code % 16, false, false};
+        lv.cells[next] = Cell{code / 16, code % 16, false};
         cur = next;
         dir = out;
     }
@@ -90,14 +90,14 @@ bool buildSolved(const Style& st, Rng& rng, Level& lv) {
     if (!ok) return false;
     int free[16], nfree = 0;
     for (int c = 0; c < 16; ++c)
-        if (lv.cells[c].t == TileNone) free[nfree++] = c;
+        if (lv.cells[c].kind == TileNone) free[nfree++] = c;
     if (nfree < st.empties) return false;
     rng.shuffle(free, nfree);
     const int decoys = std::min(rng.range(st.decoysMin, st.decoysMax), nfree - st.empties);
     std::vector<int> others;
     for (int k = st.empties; k < nfree; ++k) {
         Cell& c = lv.cells[free[k]];
-        c = Cell{TileBlank, 0, false, false};
+        c = Cell{TileBlank, 0, false};
         if (k < st.empties + decoys) {
             if (st.decoysCopyTrack && route.size() > 2)
                 c = lv.cells[route[1 + rng.below(static_cast<uint32_t>(route.size() - 2))]];
@@ -107,16 +107,16 @@ bool buildSolved(const Style& st, Rng& rng, Level& lv) {
         others.push_back(free[k]);
     }
     const int goal = route.back();
-    lv.cells[goal].isFix = st.goalFixed;
+    lv.cells[goal].fixed = st.goalFixed;
     std::vector<int> inner(route.begin() + 1, route.end() - 1);
     rng.shuffle(inner.data(), static_cast<int>(inner.size()));
     const int fr = std::min<int>(rng.range(st.fixedRouteMin, st.fixedRouteMax), inner.size());
     for (int k = 0; k < fr; ++k)
-        lv.cells[inner[k]].isFix = true;
+        lv.cells[inner[k]].fixed = true;
     rng.shuffle(others.data(), static_cast<int>(others.size()));
     const int fo = std::min<int>(rng.range(st.fixedOtherMin, st.fixedOtherMax), others.size());
     for (int k = 0; k < fo; ++k)
-        lv.cells[others[k]].isFix = true;
+        lv.cells[others[k]].fixed = true;
     return true;
 }
 
@@ -124,9 +124,9 @@ double arrangementCount(const Level& lv) {
     std::map<int, int> kinds;
     int cells = 0;
     for (const Cell& c : lv.cells) {
-        if (c.isFix && c.t != TileNone) continue;
+        if (c.fixed && c.kind != TileNone) continue;
         ++cells;
-        ++kinds[tileClass(c.t, c.a)];
+        ++kinds[tileClass(c.kind, c.opening)];
     }
     double n = 1;
     for (int k = 2; k <= cells; ++k)

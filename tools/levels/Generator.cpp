@@ -160,7 +160,7 @@ Style styleFor(int world, int number, int round, Rng& rng) {
 int trackPieces(const Level& lv) {
     int n = 0;
     for (const Cell& c : lv.cells)
-        n += c.t == TileStraight || c.t == TileCurve;
+        n += c.kind == TileStraight || c.kind == TileCurve;
     return n;
 }
 
@@ -168,12 +168,11 @@ Level levelFromBoard(uint64_t board, const Level& solved) {
     Level lv;
     for (int c = 0; c < 16; ++c) {
         Cell& cell = lv.cells[c];
-        if (solved.cells[c].isFix) {
+        if (solved.cells[c].fixed) {
             cell = solved.cells[c];
         } else {
-            classCodes(nibble(board, c), cell.t, cell.a);
+            classCodes(nibble(board, c), cell.kind, cell.opening);
         }
-        cell.isPathCell = false;
     }
     return lv;
 }

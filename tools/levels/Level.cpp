@@ -22,22 +22,19 @@ std::string levelName(int index) {
 uint64_t packBoard(const Level& lv) {
     uint64_t s = 0;
     for (int c = 0; c < 16; ++c)
-        s = withNibble(s, c, tileClass(lv.cells[c].t, lv.cells[c].a));
+        s = withNibble(s, c, tileClass(lv.cells[c].kind, lv.cells[c].opening));
     return s;
 }
 
 uint64_t packFixed(const Level& lv) {
     uint64_t f = 0;
     for (int c = 0; c < 16; ++c)
-        if (lv.cells[c].isFix && lv.cells[c].t != TileNone) f |= 1ull << (c * 4);
+        if (lv.cells[c].fixed && lv.cells[c].kind != TileNone) f |= 1ull << (c * 4);
     return f;
 }
 
 tw::core::Board toBoard(const std::array<Cell, 16>& cells) {
-    tw::core::Board b;
-    for (int c = 0; c < 16; ++c)
-        b.cells[c] = tw::core::Cell{cells[c].t, cells[c].a, cells[c].isFix};
-    return b;
+    return tw::core::Board{cells};
 }
 
 bool applyMove(std::array<Cell, 16>& cells, const SolutionSlide& m, std::string* why) {
@@ -49,7 +46,6 @@ bool applyMove(std::array<Cell, 16>& cells, const SolutionSlide& m, std::string*
         if (why) *why = core::describe(refusal);
         return false;
     }
-    // The record moves whole: the tools keep isPathCell with the tile.
     const int to = core::step(from, EnumDirection(m.dir));
     cells[to] = cells[from];
     cells[from] = Cell{};
@@ -78,18 +74,18 @@ TilePath mapPath(TilePath p, const Symmetry& s) {
 }
 
 Cell mapCell(const Cell& c, const Symmetry& s) {
-    const TileOpenings o = tileOpenings(c.t, c.a);
+    const TileOpenings o = tileOpenings(c.kind, c.opening);
     if (o.count == 0) return c;
     int want = 0;
     for (int k = 0; k < o.count; ++k)
         want |= 1 << mapPath(o.p[k], s);
     Cell out = c;
     for (int a = 0; a < 4; ++a) {
-        const TileOpenings m = tileOpenings(c.t, a);
+        const TileOpenings m = tileOpenings(c.kind, a);
         int have = 0;
         for (int k = 0; k < m.count; ++k)
             have |= 1 << m.p[k];
-        if (m.count == o.count && have == want) out.a = a;
+        if (m.count == o.count && have == want) out.opening = a;
     }
     return out;
 }
@@ -108,9 +104,9 @@ std::string canonicalKey(const Level& lv) {
             if (s.flipJ) j = kGridSize - 1 - j;
             const Cell mc = mapCell(lv.cells[c], s);
             const int at = cellNumber(i, j) * 3;
-            key[at] = static_cast<char>(mc.t);
-            key[at + 1] = static_cast<char>(mc.a);
-            key[at + 2] = static_cast<char>(mc.isFix && mc.t != TileNone);
+            key[at] = static_cast<char>(mc.kind);
+            key[at + 1] = static_cast<char>(mc.opening);
+            key[at + 2] = static_cast<char>(mc.fixed && mc.kind != TileNone);
         }
         if (m == 0 || key < best) best = key;
     }
@@ -122,7 +118,7 @@ bool fillRoute(Level& lv) {
     std::array<Cell, 16> cells = lv.cells;
     std::array<int, 16> origin;
     for (int c = 0; c < 16; ++c)
-        origin[c] = cells[c].t == TileNone ? -1 : c;
+        origin[c] = cells[c].kind == TileNone ? -1 : c;
     for (const SolutionSlide& m : lv.moves) {
         const int from = cellNumber(m.x, m.y);
         if (!applyMove(cells, m)) return false;
@@ -133,11 +129,10 @@ bool fillRoute(Level& lv) {
     std::vector<int> route;
     if (!cellsComplete(cells, &route)) return false;
     lv.path.clear();
-    for (Cell& c : lv.cells)
-        c.isPathCell = false;
+    lv.pathCells.fill(false);
     for (int c : route) {
-        lv.path.push_back(RouteStep{cellColumn(c), cellRow(c), cells[c].t, cells[c].a});
-        lv.cells[origin[c]].isPathCell = true;
+        lv.path.push_back(RouteStep{cellColumn(c), cellRow(c), cells[c].kind, cells[c].opening});
+        lv.pathCells[origin[c]] = true;
     }
     return true;
 }

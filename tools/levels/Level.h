@@ -14,19 +14,16 @@
 
 namespace lv {
 
-struct Cell {
-    int32_t t = 0;
-    int32_t a = 0;
-    bool isFix = false;
-    bool isPathCell = false;
-    bool operator==(const Cell&) const = default;
-};
+using tw::core::Cell;
 
 using tw::core::RouteStep;
 using tw::core::SolutionSlide;
 
 struct Level {
-    std::array<Cell, 16> cells{}; // by cellNumber(column, row)
+    std::array<Cell, kCellCount> cells{}; // by cellNumber(column, row)
+    // The file's isPathCell: the tiles that end on the solved track, by starting cell. Only the
+    // tools read it; no rule acts on it, so it stays beside the cells.
+    std::array<bool, kCellCount> pathCells{};
     std::vector<RouteStep> path;
     std::vector<SolutionSlide> moves;
 };
@@ -62,7 +59,7 @@ bool cellsComplete(const std::array<Cell, 16>& cells, std::vector<int>* route = 
 // Identity of the starting board, the same for a level and its mirror and rotated images.
 std::string canonicalKey(const Level& lv);
 
-// Fills path and isPathCell from moves: the route of the board the moves reach, and the
+// Fills path and pathCells from moves: the route of the board the moves reach, and the
 // starting cells of the tiles that end on it. False when the moves do not reach a track.
 bool fillRoute(Level& lv);
 

@@ -8,10 +8,8 @@ namespace {
 
 Level toLevel(const tw::core::LevelRecord& record) {
     Level level;
-    for (size_t k = 0; k < level.cells.size(); ++k) {
-        const tw::core::Cell& c = record.board.cells[k];
-        level.cells[k] = Cell{c.kind, c.opening, c.fixed, record.pathCells[k]};
-    }
+    level.cells = record.board.cells;
+    level.pathCells = record.pathCells;
     level.path = record.route;
     level.moves = record.slides;
     return level;
@@ -58,8 +56,9 @@ std::string writeLevels(const std::vector<Level>& levels) {
             for (int j = 0; j < 4; ++j) {
                 const Cell& c = lv.cells[cellNumber(i, j)];
                 if (j) out += ",";
-                out += "{\"t\":" + std::to_string(c.t) + ",\"a\":" + std::to_string(c.a) +
-                       ",\"isFix\":" + b(c.isFix) + ",\"isPathCell\":" + b(c.isPathCell) + "}";
+                out += "{\"t\":" + std::to_string(c.kind) + ",\"a\":" + std::to_string(c.opening) +
+                       ",\"isFix\":" + b(c.fixed) +
+                       ",\"isPathCell\":" + b(lv.pathCells[cellNumber(i, j)]) + "}";
             }
             out += "]";
         }

@@ -50,7 +50,7 @@ bool starFairness(const Level& lv, size_t maxStates, StarFairness& out) {
     for (int c = 0; c < 16; ++c) {
         const Cell& cell = lv.cells[c];
         int id = 0;
-        switch (cell.t) {
+        switch (cell.kind) {
         case TileNone:
             continue;
         case TileStart:
@@ -68,7 +68,7 @@ bool starFairness(const Level& lv, size_t maxStates, StarFairness& out) {
             id = 1;
             break;
         }
-        idClass[id] = tileClass(cell.t, cell.a);
+        idClass[id] = tileClass(cell.kind, cell.opening);
         start = withNibble(start, c, id);
     }
     idClass[0] = ClassEmpty;
@@ -153,9 +153,9 @@ bool starFairness(const Level& lv, const Component& comp, const StateGraph& g,
     int classCount[16] = {};
     for (int c = 0; c < 16; ++c) {
         const Cell& cell = lv.cells[c];
-        if (cell.t != TileStraight && cell.t != TileCurve) continue;
+        if (cell.kind != TileStraight && cell.kind != TileCurve) continue;
         idOfCell[c] = pieces++;
-        if (!cell.isFix) ++classCount[tileClass(cell.t, cell.a)];
+        if (!cell.fixed) ++classCount[tileClass(cell.kind, cell.opening)];
     }
     if (pieces > 16) return false;
     out.pieces = pieces;
@@ -164,8 +164,8 @@ bool starFairness(const Level& lv, const Component& comp, const StateGraph& g,
     Twins tw;
     for (int c = 0; c < 16; ++c) {
         const Cell& cell = lv.cells[c];
-        if (idOfCell[c] < 0 || cell.isFix) continue;
-        const int cls = tileClass(cell.t, cell.a);
+        if (idOfCell[c] < 0 || cell.fixed) continue;
+        const int cls = tileClass(cell.kind, cell.opening);
         if (classCount[cls] == 1) {
             idOfClass[cls] = idOfCell[c];
             continue;

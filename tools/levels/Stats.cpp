@@ -13,15 +13,17 @@ namespace lv {
 
 bool levelFigures(const Level& lv, LevelFigures& f) {
     f = LevelFigures{};
-    for (const Cell& c : lv.cells) {
-        if (c.t == TileNone) {
+    for (int k = 0; k < kCellCount; ++k) {
+        const Cell& c = lv.cells[k];
+        if (c.kind == TileNone) {
             ++f.empties;
             continue;
         }
         ++f.tiles;
-        f.fixed += c.isFix;
-        if (c.t == TileStraight || c.t == TileCurve) (c.isPathCell ? f.track : f.decoys) += 1;
-        if (c.t == TileGoal) f.goalFixed = c.isFix;
+        f.fixed += c.fixed;
+        if (c.kind == TileStraight || c.kind == TileCurve)
+            (lv.pathCells[k] ? f.track : f.decoys) += 1;
+        if (c.kind == TileGoal) f.goalFixed = c.fixed;
     }
     bool slid[16] = {};
     std::array<int, 16> origin;
@@ -52,7 +54,7 @@ bool levelFigures(const Level& lv, LevelFigures& f) {
     if (!starFairness(lv, comp, buildGraph(comp, rules), rules, 0, f.stars)) return false;
     f.routePieces = routePieces(lv);
     for (const Cell& c : lv.cells)
-        f.fixedTrack += c.isFix && (c.t == TileStraight || c.t == TileCurve);
+        f.fixedTrack += c.fixed && (c.kind == TileStraight || c.kind == TileCurve);
     LevelKeys keys;
     if (!levelKeys(lv, keys)) return false;
     f.cellsKey = keys.cells;

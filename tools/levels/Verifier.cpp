@@ -19,22 +19,22 @@ namespace lv {
 namespace {
 
 // The codes the openings table names; an empty cell carries nothing at all.
-bool validCodes(const Cell& c) {
-    if (c.t == TileNone) return c.a == 0 && !c.isFix && !c.isPathCell;
-    return tw::core::knownTile(c.t, c.a);
+bool validCodes(const Cell& c, bool pathCell) {
+    if (c.kind == TileNone) return c.opening == 0 && !c.fixed && !pathCell;
+    return tw::core::knownTile(c.kind, c.opening);
 }
 
 void checkStructure(const Level& lv, std::vector<std::string>& out) {
     int pieces = 0, empties = 0;
     for (int c = 0; c < 16; ++c) {
         const Cell& cell = lv.cells[c];
-        if (!validCodes(cell))
+        if (!validCodes(cell, lv.pathCells[c]))
             out.push_back("cell (" + std::to_string(cellColumn(c)) + "," +
                           std::to_string(cellRow(c)) + ") has an invalid tile code t=" +
-                          std::to_string(cell.t) + " a=" + std::to_string(cell.a));
-        pieces += cell.t == TileStraight || cell.t == TileCurve;
-        empties += cell.t == TileNone;
-        if (cell.t == TileStart && !cell.isFix) out.push_back("the start tile is not fixed");
+                          std::to_string(cell.kind) + " a=" + std::to_string(cell.opening));
+        pieces += cell.kind == TileStraight || cell.kind == TileCurve;
+        empties += cell.kind == TileNone;
+        if (cell.kind == TileStart && !cell.fixed) out.push_back("the start tile is not fixed");
     }
     const tw::core::TrackEnds ends = tw::core::trackEnds(toBoard(lv.cells));
     if (ends.starts != 1)
@@ -53,7 +53,7 @@ void checkSolution(const Level& lv, std::vector<std::string>& out) {
     std::array<Cell, 16> cells = lv.cells;
     std::array<int, 16> origin;
     for (int c = 0; c < 16; ++c)
-        origin[c] = cells[c].t == TileNone ? -1 : c;
+        origin[c] = cells[c].kind == TileNone ? -1 : c;
     for (size_t k = 0; k < lv.moves.size(); ++k) {
         const SolutionSlide& m = lv.moves[k];
         std::string why;
@@ -78,13 +78,13 @@ void checkSolution(const Level& lv, std::vector<std::string>& out) {
     }
     std::vector<RouteStep> expect;
     for (int c : route)
-        expect.push_back(RouteStep{cellColumn(c), cellRow(c), cells[c].t, cells[c].a});
+        expect.push_back(RouteStep{cellColumn(c), cellRow(c), cells[c].kind, cells[c].opening});
     if (expect != lv.path) out.push_back("\"path\" is not the route the moves complete");
     for (int c = 0; c < 16; ++c) {
         bool onRoute = false;
         for (int r : route)
             onRoute = onRoute || origin[r] == c;
-        if (lv.cells[c].isPathCell != onRoute) {
+        if (lv.pathCells[c] != onRoute) {
             out.push_back("isPathCell of cell (" + std::to_string(cellColumn(c)) + "," +
                           std::to_string(cellRow(c)) + ") does not match the tiles of the route");
             return;
@@ -172,11 +172,12 @@ struct Ideas {
 
 Ideas ideasOf(const Level& lv) {
     Ideas k;
-    for (const Cell& c : lv.cells) {
-        const bool piece = c.t == TileStraight || c.t == TileCurve;
-        k.decoy |= piece && !c.isPathCell;
-        k.fixedTrack |= piece && c.isFix;
-        k.looseGoal |= c.t == TileGoal && !c.isFix;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        const Cell& c = lv.cells[cell];
+        const bool piece = c.kind == TileStraight || c.kind == TileCurve;
+        k.decoy |= piece && !lv.pathCells[cell];
+        k.fixedTrack |= piece && c.fixed;
+        k.looseGoal |= c.kind == TileGoal && !c.fixed;
     }
     return k;
 }
