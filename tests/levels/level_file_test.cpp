@@ -20,8 +20,10 @@ std::string orderedLevel() {
     std::string s = "{\"moves\":[{\"x\":1,\"y\":2,\"d\":3}],\"extra\":7,\"data\":[";
     for (int i = 0; i < 4; ++i) {
         s += i ? ",[" : "[";
-        for (int j = 0; j < 4; ++j)
-            s += (j ? "," : "") + (i * 4 + j < 14 ? cell(1, i * 4 + j) : cell(i * 4 + j - 12, 1));
+        for (int j = 0; j < 4; ++j) {
+            const int c = cellNumber(i, j);
+            s += (j ? "," : "") + (c < 14 ? cell(1, c) : cell(c - 12, 1));
+        }
         s += "]";
     }
     return s + "],\"path\":[{\"x\":0,\"y\":1,\"t\":2,\"a\":3}]}";

@@ -61,7 +61,8 @@ TEST(Verify, HandEditedLevelsAreCaughtByNameAndRule) {
              lv::Level& l = at(f, 0);
              for (int c = 0; c < 16; ++c)
                  if (l.cells[c].kind == TileStart)
-                     l.moves.insert(l.moves.begin(), {c / 4, c % 4, 1});
+                     l.moves.insert(l.moves.begin(),
+                                    {tw::core::cellColumn(c), tw::core::cellRow(c), 1});
          },
          "fixed tile"},
         {"direction out of range", 0, [](lv::LevelFile& f) { at(f, 0).moves[0].dir = 7; },

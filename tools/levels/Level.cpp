@@ -33,11 +33,11 @@ uint64_t packFixed(const Level& lv) {
     return f;
 }
 
-tw::core::Board toBoard(const std::array<Cell, 16>& cells) {
+tw::core::Board toBoard(const std::array<Cell, kCellCount>& cells) {
     return tw::core::Board{cells};
 }
 
-bool applyMove(std::array<Cell, 16>& cells, const SolutionSlide& m, std::string* why) {
+bool applyMove(std::array<Cell, kCellCount>& cells, const SolutionSlide& m, std::string* why) {
     namespace core = tw::core;
     // A column or row off the grid can still name a cell number; refuse it by its parts.
     const int from = core::onGrid(m.x, m.y) ? core::cellNumber(m.x, m.y) : -1;
@@ -52,7 +52,7 @@ bool applyMove(std::array<Cell, 16>& cells, const SolutionSlide& m, std::string*
     return true;
 }
 
-bool cellsComplete(const std::array<Cell, 16>& cells, std::vector<int>* route) {
+bool cellsComplete(const std::array<Cell, kCellCount>& cells, std::vector<int>* route) {
     return walkTrack(toBoard(cells), route);
 }
 
@@ -115,7 +115,7 @@ std::string canonicalKey(const Level& lv) {
 
 bool fillRoute(Level& lv) {
     // Follow each tile by its starting cell so the route's tiles can be traced back.
-    std::array<Cell, 16> cells = lv.cells;
+    std::array<Cell, kCellCount> cells = lv.cells;
     std::array<int, 16> origin;
     for (int c = 0; c < 16; ++c)
         origin[c] = cells[c].kind == TileNone ? -1 : c;

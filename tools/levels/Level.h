@@ -37,7 +37,7 @@ void levelWorld(int index, int& world, int& number);
 std::string levelName(int index);
 
 // The cells as the rules see them (kind, opening, fixed).
-tw::core::Board toBoard(const std::array<Cell, 16>& cells);
+tw::core::Board toBoard(const std::array<Cell, kCellCount>& cells);
 
 uint64_t packBoard(const Level& lv);
 uint64_t packFixed(const Level& lv);
@@ -51,10 +51,11 @@ inline SolutionSlide toSolutionSlide(Slide s) {
 
 // Applies one slide to real cells by the game's slide rule; false (cells unchanged, the reason
 // in why) when the rule refuses it.
-bool applyMove(std::array<Cell, 16>& cells, const SolutionSlide& m, std::string* why = nullptr);
+bool applyMove(std::array<Cell, kCellCount>& cells, const SolutionSlide& m,
+               std::string* why = nullptr);
 
 // The game's path check on real cells.
-bool cellsComplete(const std::array<Cell, 16>& cells, std::vector<int>* route = nullptr);
+bool cellsComplete(const std::array<Cell, kCellCount>& cells, std::vector<int>* route = nullptr);
 
 // Identity of the starting board, the same for a level and its mirror and rotated images.
 std::string canonicalKey(const Level& lv);

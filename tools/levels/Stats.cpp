@@ -27,7 +27,7 @@ bool levelFigures(const Level& lv, LevelFigures& f) {
     }
     bool slid[16] = {};
     std::array<int, 16> origin;
-    std::array<Cell, 16> cells = lv.cells;
+    std::array<Cell, kCellCount> cells = lv.cells;
     for (int c = 0; c < 16; ++c)
         origin[c] = c;
     for (const SolutionSlide& m : lv.moves) {

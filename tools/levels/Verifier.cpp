@@ -50,7 +50,7 @@ void checkStructure(const Level& lv, std::vector<std::string>& out) {
 // Replays the shipped moves: each must be legal, and the track must first be complete after
 // the last one, along the shipped route.
 void checkSolution(const Level& lv, std::vector<std::string>& out) {
-    std::array<Cell, 16> cells = lv.cells;
+    std::array<Cell, kCellCount> cells = lv.cells;
     std::array<int, 16> origin;
     for (int c = 0; c < 16; ++c)
         origin[c] = cells[c].kind == TileNone ? -1 : c;
