@@ -270,7 +270,7 @@ bool gradeFully(int index, const Component& comp, const StateGraph& g, const Tra
 int targetOptimum(int index) {
     int world, number;
     levelWorld(index, world, number);
-    if (index < kTeachingLevels) return lessonSpec(index)->optimum;
+    if (index < kTeachingLevels) return lessonPlan(index)->optimum;
     const WorldCurve c = kCurve[world];
     double t = c.lo + (c.hi - c.lo) * worldProgress(world, number);
     // Rhythm: a peak every tenth level and a breather after it, never more than two slides
@@ -316,8 +316,8 @@ double targetEffortOf(int index, int kind) {
 }
 
 const char* teachingIdea(int index) {
-    const LessonSpec* spec = lessonSpec(index);
-    return spec ? spec->idea : nullptr;
+    const LessonPlan* plan = lessonPlan(index);
+    return plan ? plan->idea : nullptr;
 }
 
 std::vector<Candidate> slotCandidates(int index, uint64_t seed, int round) {

@@ -9,7 +9,7 @@ namespace lv {
 
 namespace {
 
-constexpr LessonSpec kLessons[kLessonLevels] = {
+constexpr LessonPlan kLessons[kLessonLevels] = {
     {1, "One slide joins the track.", "optimum 1"},
     {2, "Two slides, one after the other.", "every shortest solution slides two tiles"},
     {3, "A fixed tile stands in the way: take a piece around it.",
@@ -124,16 +124,16 @@ Summary summarise(const Component& comp, const StateGraph& g, const TrackRules& 
 
 } // namespace
 
-const LessonSpec* lessonSpec(int index) {
+const LessonPlan* lessonPlan(int index) {
     return index >= 0 && index < kLessonLevels ? &kLessons[index] : nullptr;
 }
 
 std::string lessonProblem(int index, const Component& comp, const StateGraph& g,
                           const TrackRules& rules, uint32_t from) {
-    const LessonSpec* spec = lessonSpec(index);
-    if (!spec) return {};
-    if (comp.dist[from] != spec->optimum)
-        return "a lesson of " + std::to_string(spec->optimum) + " slides needs " +
+    const LessonPlan* plan = lessonPlan(index);
+    if (!plan) return {};
+    if (comp.dist[from] != plan->optimum)
+        return "a lesson of " + std::to_string(plan->optimum) + " slides needs " +
                std::to_string(comp.dist[from]);
     if (index < 4 && comp.boards.size() >= kSmallLessonBoards)
         return "reaches " + std::to_string(comp.boards.size()) +
@@ -182,7 +182,7 @@ std::string lessonProblem(int index, const Component& comp, const StateGraph& g,
     default:
         break;
     }
-    return holds ? std::string() : std::string("does not demand its lesson: ") + spec->demand;
+    return holds ? std::string() : std::string("does not demand its lesson: ") + plan->demand;
 }
 
 } // namespace lv

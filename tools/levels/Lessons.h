@@ -14,14 +14,14 @@ namespace lv {
 
 constexpr int kLessonLevels = 10;
 
-struct LessonSpec {
+struct LessonPlan {
     int optimum;
     const char* idea;   // the line the game shows
     const char* demand; // what verify checks, for the table in the README
 };
 
 // nullptr past the lessons.
-const LessonSpec* lessonSpec(int index);
+const LessonPlan* lessonPlan(int index);
 
 // Boards a newcomer's small lessons (levels 1 to 4) may reach at most.
 constexpr size_t kSmallLessonBoards = 2000;
