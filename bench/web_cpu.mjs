@@ -15,19 +15,14 @@
 // Needs Debian's chromium and tests/web's playwright-core (bash scripts/web-test.sh installs it).
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { GamePage, launchChromium, median, PHONE, root } from "./web_game.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "..");
-const { chromium } = createRequire(path.join(root, "tests/web/package.json"))("playwright-core");
 const { serveSite } = await import(path.join(root, "tests/web/serve.mjs"));
 const siteDir = path.resolve(process.argv[2] ?? path.join(root, "build/web/site"));
 const seconds = Number(process.argv[3] ?? 20);
 const otherDir = process.argv[4] && process.argv[4] !== "-" ? path.resolve(process.argv[4]) : null;
 const rounds = Number(process.argv[5] ?? 3);
-const PHONE = { width: 390, height: 844 };
 const RATIO = 2; // the game draws at most 2 buffer pixels per CSS pixel
 const STORE = "tilewend/save.db/";
 const TICK = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" })) || 100;
@@ -50,13 +45,7 @@ const PAGES = {
   requestAnimationFrame(tick);`),
 };
 
-const chromiumPath = process.env.TW_CHROMIUM ||
-  execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"], { encoding: "utf8" }).trim();
-const browser = await chromium.launch({
-  executablePath: chromiumPath, headless: true, chromiumSandbox: process.getuid?.() !== 0,
-  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync"],
-});
+const browser = await launchChromium();
 // CPU seconds of the browser and every process below it: every process this one started but
 // itself (the page server and the driver are not the browser's).
 function treeCpu() {
@@ -85,45 +74,8 @@ function treeCpu() {
   return sum;
 }
 
-const median = (a) => {
-  const s = [...a].sort((x, y) => x - y), m = Math.floor(s.length / 2);
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
-
 // The game page, driven as the browser test drives it.
-class Game {
-  constructor(pageObj, cdp) {
-    this.page = pageObj;
-    this.cdp = cdp;
-  }
-  state() {
-    return this.page.evaluate(() => window.tilewendState && window.tilewendState());
-  }
-  async waitFor(what, test, timeoutMs = 20000) {
-    for (const until = Date.now() + timeoutMs; ;) {
-      const st = await this.state();
-      const found = st && test(st);
-      if (found) return found;
-      if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
-      await this.page.waitForTimeout(100);
-    }
-  }
-  onScreen(st, key) {
-    const n = st.nodes[key];
-    if (!n || !n.shown) return null;
-    const [x, y] = n.css;
-    return x >= 0 && y >= 0 && x <= PHONE.width && y <= PHONE.height ? n : null;
-  }
-  async tap([x, y]) {
-    const point = (type) => this.cdp.send("Input.dispatchTouchEvent", {
-      type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
-    await point("touchStart");
-    await this.page.waitForTimeout(60);
-    await point("touchEnd");
-  }
-  async tapNode(key) {
-    await this.tap((await this.waitFor(key, (st) => this.onScreen(st, key))).css);
-  }
+class Game extends GamePage {
   async toLevel(n) {
     await this.tapNode("HomeLayer/btn_play");
     await this.page.waitForTimeout(800); // the world buttons fly in
@@ -144,17 +96,10 @@ async function finishLevel1(game) {
   const step = [[-1, 0], [1, 0], [0, -1], [0, 1]]; // d: 0 left, 1 right, 2 up, 3 down
   await game.page.waitForTimeout(800); // the game screen settles where its cells are
   const board = (await game.state()).board;
-  const touch = (type, [x, y]) => game.cdp.send("Input.dispatchTouchEvent", {
-    type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
   for (const m of levels[0].moves) {
     const from = board.cells[m.x * 4 + m.y];
     const to = board.cells[(m.x + step[m.d][0]) * 4 + (m.y + step[m.d][1])];
-    await touch("touchStart", from);
-    for (let k = 1; k <= 8; ++k) {
-      await game.page.waitForTimeout(16);
-      await touch("touchMove", [from[0] + ((to[0] - from[0]) * k) / 8, from[1] + ((to[1] - from[1]) * k) / 8]);
-    }
-    await touch("touchEnd", to);
+    await game.drag(from, to);
     await game.page.waitForTimeout(350); // the tile snaps home
   }
   await game.waitFor("the level-complete dialog", (st) => game.onScreen(st, "OverLayer/dialog"))

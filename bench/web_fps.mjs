@@ -15,22 +15,16 @@
 //                               [another build's site folder, measured in the same run, or -]
 //                               [rounds (3)]
 // Needs Debian's chromium and tests/web's playwright-core (bash scripts/web-test.sh installs it).
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import { createRequire } from "node:module";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { GamePage, launchChromium, median, PHONE, root } from "./web_game.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "..");
-const { chromium } = createRequire(path.join(root, "tests/web/package.json"))("playwright-core");
 const { serveSite } = await import(path.join(root, "tests/web/serve.mjs"));
 const siteDir = path.resolve(process.argv[2] ?? path.join(root, "build/web/site"));
 const seconds = Number(process.argv[3] ?? 4);
 const otherDir = process.argv[4] && process.argv[4] !== "-" ? path.resolve(process.argv[4]) : null;
 const rounds = Number(process.argv[5] ?? 3);
 const levels = JSON.parse(fs.readFileSync(path.join(root, "assets/lv.json"), "utf8"));
-const PHONE = { width: 390, height: 844 };
 
 // ?ratio=N: the drawing buffer is the CSS size times N, as the game's would be.
 // The game page's viewport line too: without it a phone lays the page out 980 pixels wide.
@@ -66,18 +60,8 @@ const BLANK = `<!doctype html><meta charset="utf-8"><title>blank</title>
   requestAnimationFrame(draw);
 </script>`;
 
-const chromiumPath = process.env.TW_CHROMIUM ||
-  execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"], { encoding: "utf8" }).trim();
-const browser = await chromium.launch({
-  executablePath: chromiumPath, headless: true, chromiumSandbox: process.getuid?.() !== 0,
-  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync"],
-});
+const browser = await launchChromium();
 
-const median = (a) => {
-  const s = [...a].sort((x, y) => x - y), m = Math.floor(s.length / 2);
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
 const p95 = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length * 0.95)];
 
 // Every animation frame's timestamp for `ms`, and how many frames the game drew meanwhile
@@ -130,51 +114,7 @@ async function blankFps(server, dsf, ratio) {
 }
 
 // The automation side of the game page, as the browser test drives it.
-class Game {
-  constructor(page, cdp) {
-    this.page = page;
-    this.cdp = cdp;
-  }
-  state() {
-    return this.page.evaluate(() => window.tilewendState && window.tilewendState());
-  }
-  async waitFor(what, test, timeoutMs = 20000) {
-    const until = Date.now() + timeoutMs;
-    for (;;) {
-      const st = await this.state();
-      const found = st && test(st);
-      if (found) return found;
-      if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
-      await this.page.waitForTimeout(100);
-    }
-  }
-  onScreen(st, key) {
-    const n = st.nodes[key];
-    if (!n || !n.shown) return null;
-    const [x, y] = n.css;
-    return x >= 0 && y >= 0 && x <= PHONE.width && y <= PHONE.height ? n : null;
-  }
-  touch(type, x, y) {
-    return this.cdp.send("Input.dispatchTouchEvent", {
-      type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
-    });
-  }
-  async tap([x, y]) {
-    await this.touch("touchStart", x, y);
-    await this.page.waitForTimeout(60);
-    await this.touch("touchEnd", x, y);
-  }
-  async drag([x0, y0], [x1, y1], steps = 8) {
-    await this.touch("touchStart", x0, y0);
-    for (let k = 1; k <= steps; ++k) {
-      await this.page.waitForTimeout(16);
-      await this.touch("touchMove", x0 + ((x1 - x0) * k) / steps, y0 + ((y1 - y0) * k) / steps);
-    }
-    await this.touch("touchEnd", x1, y1);
-  }
-  async tapNode(key) {
-    await this.tap((await this.waitFor(key, (st) => this.onScreen(st, key))).css);
-  }
+class Game extends GamePage {
   async closeCard() {
     await this.page.waitForTimeout(300);
     if (await this.page.evaluate(() => window.TilewendHost.cardShown())) {

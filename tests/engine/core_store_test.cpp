@@ -60,6 +60,16 @@ class StoreTest : public ::testing::Test {
 };
 
 // Reads one value through a connection of its own, as another process would.
+// What a child process wrote into its end of a pipe, up to its exit.
+std::string readToEndAndClose(int fd) {
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        out.append(buf, size_t(n));
+    ::close(fd);
+    return out;
+}
+
 std::string readWithOwnConnection(const std::string& path, const std::string& key) {
     sqlite3* db = nullptr;
     std::string out = "<none>";
@@ -533,11 +543,7 @@ TEST_F(StoreTest, ReadOnlyFolderIsReadNotReplaced) {
             ::_exit(0); // without closing: the parent looks at the file as the session left it
         }
         ::close(fds[1]);
-        std::string report;
-        char buf[4096];
-        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-            report.append(buf, size_t(n));
-        ::close(fds[0]);
+        const std::string report = readToEndAndClose(fds[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ::chmod(dir.c_str(), 0755);
@@ -573,11 +579,7 @@ std::string inChildProcess(const fs::path& dir, const std::function<std::string(
         ::_exit(0);
     }
     ::close(fds[1]);
-    std::string report;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-        report.append(buf, size_t(n));
-    ::close(fds[0]);
+    const std::string report = readToEndAndClose(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     if (root) (void)!::chown(dir.c_str(), 0, 0);

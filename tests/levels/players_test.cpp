@@ -1,3 +1,4 @@
+#include "Graded.h"
 #include "HandBoards.h"
 #include "PlayerModel.h"
 #include "ShippedFile.h"
@@ -12,20 +13,6 @@
 namespace {
 
 using namespace tw::core;
-
-struct Graded {
-    lv::TrackRules rules;
-    lv::Component comp;
-    lv::StateGraph graph;
-};
-
-Graded grade(const lv::Level& lv) {
-    Graded g;
-    g.rules = lv::levelRules(lv);
-    EXPECT_TRUE(lv::gradeComponent(lv::packBoard(lv), g.rules, 1u << 22, g.comp));
-    g.graph = lv::buildGraph(g.comp, g.rules);
-    return g;
-}
 
 TEST(Stars, StarsRideWithTheirOwnTile) {
     lv::StarFairness f;

@@ -1,3 +1,4 @@
+#include "Graded.h"
 #include "HandBoards.h"
 #include "Solver.h"
 #include "LevelFile.h"
@@ -53,20 +54,6 @@ TEST(Stats, FiguresOfAHandBoard) {
 } // namespace
 
 namespace {
-
-struct Graded {
-    lv::TrackRules rules;
-    lv::Component comp;
-    lv::StateGraph graph;
-};
-
-Graded grade(const lv::Level& lv) {
-    Graded g;
-    g.rules = lv::levelRules(lv);
-    EXPECT_TRUE(lv::gradeComponent(lv::packBoard(lv), g.rules, 1u << 22, g.comp));
-    g.graph = lv::buildGraph(g.comp, g.rules);
-    return g;
-}
 
 // The random player's expectation by plain Gaussian elimination on the dense system, an
 // independent check of the iterative solve.

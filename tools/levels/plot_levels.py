@@ -25,9 +25,8 @@ PLAYERS = [("greedy", "greedy"), ("plan 1", "plan 1"), ("plan 2", "plan 2"),
            ("plan 3", "plan 3"), ("explorer", "explorer")]
 
 
-def read_players(path):
-    """Each player's effort per level, by the table's column names."""
-    out = {name: [] for name, _ in PLAYERS}
+def table_records(path):
+    """The rows of a stats table (a markdown table headed by "level"), as dicts by column."""
     header = None
     with open(path, encoding="utf-8") as f:
         for line in f:
@@ -37,9 +36,15 @@ def read_players(path):
                 continue
             if header is None or not cells or not cells[0].isdigit():
                 continue
-            rec = dict(zip(header, cells))
-            for name, col in PLAYERS:
-                out[name].append(float(rec[col]))
+            yield dict(zip(header, cells))
+
+
+def read_players(path):
+    """Each player's effort per level, by the table's column names."""
+    out = {name: [] for name, _ in PLAYERS}
+    for rec in table_records(path):
+        for name, col in PLAYERS:
+            out[name].append(float(rec[col]))
     return out
 
 
@@ -101,18 +106,9 @@ def draw_players(table, path, font, big):
 def read_table(path):
     """Rows of the per-level table: (optimum, greedy, random, tier) by level."""
     rows = []
-    header = None
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            cells = [c.strip() for c in line.strip().strip("|").split("|")]
-            if header is None and cells and cells[0] == "level":
-                header = cells
-                continue
-            if header is None or not cells or not cells[0].isdigit():
-                continue
-            rec = dict(zip(header, cells))
-            rows.append((int(rec["optimum"]), float(rec["greedy"]), float(rec["random"]),
-                         int(rec["tier"])))
+    for rec in table_records(path):
+        rows.append((int(rec["optimum"]), float(rec["greedy"]), float(rec["random"]),
+                     int(rec["tier"])))
     return rows
 
 
