@@ -1,8 +1,7 @@
 #pragma once
 
 // A level's reachable boards, their graph and its rules, as the grading players walk them.
-#include "Level.h"
-#include "PlayerModel.h"
+#include "CoreGen.h"
 #include "Solver.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Level.h"
+#include "CoreGen.h"
 
 // Start (0,0) and goal (2,0) fixed, one cell apart; the horizontal straight that joins them
 // waits in column 1 below a vertical one. A pocket at (2,1) lets the vertical piece step

@@ -1,7 +1,6 @@
 // The solver's packed slides are its own fast path: on every board they must be exactly the
 // slides the game's rule allows, landing where the rule puts the tile.
-#include "Level.h"
-#include "Rng.h"
+#include "CoreGen.h"
 #include "game/core/Slide.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,8 @@
 #include "Graded.h"
 #include "HandBoards.h"
-#include "PlayerModel.h"
+#include "CoreGen.h"
 #include "ShippedFile.h"
 #include "Solver.h"
-#include "Stars.h"
 #include "Stats.h"
 
 #include <gtest/gtest.h>

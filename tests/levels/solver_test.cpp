@@ -1,6 +1,5 @@
 #include "HandBoards.h"
-#include "Level.h"
-#include "Rng.h"
+#include "CoreGen.h"
 #include "Solver.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,8 @@
 #include "HandBoards.h"
 #include "Solver.h"
 #include "LevelFile.h"
-#include "PlayerModel.h"
+#include "CoreGen.h"
 #include "Stats.h"
-#include "Tier.h"
 #include "ShippedFile.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
-#include "Level.h"
-#include "Rng.h"
+#include "CoreGen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,9 @@
 #include "Generator.h"
 
-#include "Builder.h"
+#include "CoreGen.h"
 #include "Lessons.h"
-#include "PlayerModel.h"
-#include "Rng.h"
 #include "Solver.h"
-#include "Stars.h"
 #include "Stats.h"
-#include "Tier.h"
 #include "Variety.h"
 
 #include <algorithm>

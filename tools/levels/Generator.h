@@ -8,8 +8,7 @@
 // depend only on the generator seed and the slot's index, so any number of threads writes the
 // same file.
 
-#include "Level.h"
-#include "PlayerModel.h"
+#include "CoreGen.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "Lessons.h"
 
-#include "Tier.h"
+#include "CoreGen.h"
 
 #include <array>
 #include <functional>

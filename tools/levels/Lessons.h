@@ -5,7 +5,7 @@
 // for some, when a wrong way exists that the idea avoids), so a player cannot finish the
 // level in the target without meeting it.
 
-#include "PlayerModel.h"
+#include "CoreGen.h"
 #include "Solver.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // counts. A broken level is reported by its number instead of being guessed at; the verifier
 // then holds each level to the rules of play.
 
-#include "Level.h"
+#include "CoreGen.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,7 @@
 
 // The per-level table and the difficulty plot of a level file.
 
-#include "Level.h"
-#include "PlayerModel.h"
-#include "Stars.h"
+#include "CoreGen.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // (canonicalKey): the board its stored solution reaches, the solution itself and the shape of
 // the solved track. Two levels that share one of these feel like the same puzzle.
 
-#include "Level.h"
+#include "CoreGen.h"
 
 #include <string>
 

@@ -1,11 +1,9 @@
 #include "Verifier.h"
 
 #include "Generator.h"
-#include "PlayerModel.h"
+#include "CoreGen.h"
 #include "Lessons.h"
 #include "Solver.h"
-#include "Stars.h"
-#include "Tier.h"
 #include "Variety.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 // A level as the file stores it, and its link to the packed boards of the solver.
 
-#include "Packing.h"
+#include "game/core/generate/Packing.h"
 #include "game/core/Board.h"
 #include "game/core/LevelRecord.h"
 #include "game/core/World.h"
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace lv {
+namespace tw::core::gen {
 
 using tw::core::Cell;
 
@@ -64,4 +64,4 @@ std::string canonicalKey(const Level& lv);
 // starting cells of the tiles that end on it. False when the moves do not reach a track.
 bool fillRoute(Level& lv);
 
-} // namespace lv
+} // namespace tw::core::gen

@@ -4,13 +4,13 @@
 // be; these say how hard it is to find that: a greedy player who follows the track it can see,
 // and a player who slides at random.
 
-#include "Solver.h"
+#include "game/core/generate/Component.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-namespace lv {
+namespace tw::core::gen {
 
 // The component as a graph: for board k, its neighbours are edges[offset[k] .. offset[k+1]).
 // Slides are reversible, so the graph is undirected; no two slides of a board reach the same
@@ -92,4 +92,4 @@ struct PlayerFigures {
 PlayerFigures playerFigures(const Component& comp, const TrackRules& rules, uint64_t seed,
                             int greedyRuns = 21);
 
-} // namespace lv
+} // namespace tw::core::gen

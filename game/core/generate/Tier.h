@@ -4,11 +4,11 @@
 // to the goal: the player has to undo visible progress, which is what makes a level feel
 // clever rather than long. A level's tier is the fewest such slides any shortest solution needs.
 
-#include "Solver.h"
+#include "game/core/generate/Component.h"
 
 #include <cstdint>
 
-namespace lv {
+namespace tw::core::gen {
 
 struct StateGraph;
 
@@ -24,4 +24,4 @@ int chainedTiles(uint64_t board, const TrackRules& rules);
 int techniqueTier(const Component& comp, const StateGraph& g, const TrackRules& rules,
                   uint32_t from);
 
-} // namespace lv
+} // namespace tw::core::gen

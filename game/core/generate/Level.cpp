@@ -1,10 +1,10 @@
-#include "Level.h"
+#include "game/core/generate/Level.h"
 
 #include "game/core/Slide.h"
 
 #include <algorithm>
 
-namespace lv {
+namespace tw::core::gen {
 
 void levelWorld(int index, int& world, int& number) {
     const tw::core::LevelRef r = tw::core::levelAtIndex(index);
@@ -137,4 +137,4 @@ bool fillRoute(Level& lv) {
     return true;
 }
 
-} // namespace lv
+} // namespace tw::core::gen

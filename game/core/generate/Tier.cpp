@@ -1,12 +1,12 @@
-#include "Tier.h"
+#include "game/core/generate/Tier.h"
 
-#include "PlayerModel.h"
+#include "game/core/generate/PlayerModel.h"
 
 #include <algorithm>
 #include <bit>
 #include <vector>
 
-namespace lv {
+namespace tw::core::gen {
 
 namespace {
 
@@ -90,4 +90,4 @@ int techniqueTier(const Component& comp, const StateGraph& g, const TrackRules& 
     return best[from];
 }
 
-} // namespace lv
+} // namespace tw::core::gen

@@ -1,7 +1,7 @@
 #pragma once
 
-// The tools speak the core's language: its tiles, edges and slide directions, and its packed
-// boards and breadth-first search (game/core/search), which the game's hints use as well.
+// The generator speaks the core's language: its tiles, edges and slide directions, and its
+// packed boards and breadth-first search (game/core/search), which the game's hints use too.
 
 #include "game/core/Board.h"
 #include "game/core/TrackRules.h"
@@ -11,7 +11,7 @@
 #include "game/core/search/Search.h"
 #include "game/core/search/TrackBoard.h"
 
-namespace lv {
+namespace tw::core::gen {
 
 using tw::core::cellColumn;
 using tw::core::cellNumber;
@@ -60,4 +60,4 @@ using tw::core::packed::TrackRules;
 using tw::core::packed::withNibble;
 using enum tw::core::packed::TileClass;
 
-} // namespace lv
+} // namespace tw::core::gen

@@ -4,10 +4,10 @@
 // cells, some of them fixed. The generator scrambles nothing; it grades every board of the
 // solved board's component and picks a starting board from that grading.
 
-#include "Level.h"
-#include "Rng.h"
+#include "game/core/generate/Level.h"
+#include "game/core/generate/Rng.h"
 
-namespace lv {
+namespace tw::core::gen {
 
 struct Style {
     int routeMin = 2, routeMax = 4; // track tiles between start and goal
@@ -27,4 +27,4 @@ bool buildSolved(const Style& style, Rng& rng, Level& out);
 // of the movable tiles and empty cells over the cells that are not fixed.
 double arrangementCount(const Level& lv);
 
-} // namespace lv
+} // namespace tw::core::gen

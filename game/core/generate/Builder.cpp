@@ -1,9 +1,9 @@
-#include "Builder.h"
+#include "game/core/generate/Builder.h"
 
 #include <algorithm>
 #include <map>
 
-namespace lv {
+namespace tw::core::gen {
 
 namespace {
 
@@ -137,4 +137,4 @@ double arrangementCount(const Level& lv) {
     return n;
 }
 
-} // namespace lv
+} // namespace tw::core::gen

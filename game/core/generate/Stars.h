@@ -5,13 +5,13 @@
 // from the start until the track first joins) ends with all three starred tiles on the track.
 // The search follows every tile by its own identity, so two identical pieces are two tiles.
 
-#include "Level.h"
-#include "PlayerModel.h"
-#include "Solver.h"
+#include "game/core/generate/Level.h"
+#include "game/core/generate/PlayerModel.h"
+#include "game/core/generate/Component.h"
 
 #include <cstdint>
 
-namespace lv {
+namespace tw::core::gen {
 
 struct StarFairness {
     int pieces = 0;        // straight and curve tiles, the places a star can land
@@ -35,4 +35,4 @@ bool starFairness(const Level& lv, const Component& comp, const StateGraph& g,
 // Track pieces (straight and curve tiles) between start and goal on the stored route.
 int routePieces(const Level& lv);
 
-} // namespace lv
+} // namespace tw::core::gen

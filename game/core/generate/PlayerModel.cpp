@@ -1,14 +1,14 @@
-#include "PlayerModel.h"
+#include "game/core/generate/PlayerModel.h"
 
-#include "Rng.h"
-#include "Tier.h"
+#include "game/core/generate/Rng.h"
+#include "game/core/generate/Tier.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
-namespace lv {
+namespace tw::core::gen {
 
 StateGraph buildGraph(const Component& comp, const TrackRules& rules) {
     // The grading already holds every board's neighbours in slide order; only the cell each
@@ -353,4 +353,4 @@ PlayerFigures playerFigures(const Component& comp, const TrackRules& rules, uint
     return f;
 }
 
-} // namespace lv
+} // namespace tw::core::gen

@@ -1,12 +1,12 @@
-#include "Stars.h"
+#include "game/core/generate/Stars.h"
 
-#include "Packing.h"
+#include "game/core/generate/Packing.h"
 
 #include <algorithm>
 #include <bit>
 #include <vector>
 
-namespace lv {
+namespace tw::core::gen {
 
 namespace {
 
@@ -297,4 +297,4 @@ bool starFairness(const Level& lv, const Component& comp, const StateGraph& g,
     return true;
 }
 
-} // namespace lv
+} // namespace tw::core::gen

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace lv {
+namespace tw::core::gen {
 
 class Rng {
   public:
@@ -47,4 +47,4 @@ inline uint64_t mixSeed(uint64_t a, uint64_t b, uint64_t c) {
     return r.next();
 }
 
-} // namespace lv
+} // namespace tw::core::gen
