@@ -7,6 +7,7 @@
 #include "game/core/generate/Builder.h"
 #include "game/core/generate/Component.h"
 #include "game/core/generate/Level.h"
+#include "game/core/generate/LevelRules.h"
 #include "game/core/generate/Packing.h"
 #include "game/core/generate/PlayerModel.h"
 #include "game/core/generate/Rng.h"

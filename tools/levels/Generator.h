@@ -54,13 +54,9 @@ int targetTier(int index);
 // nullptr for every other level.
 const char* teachingIdea(int index);
 
-// Rules every level after the teaching ones keeps.
-constexpr uint32_t kMinStates = 50;      // boards reachable from the start
-constexpr int kMinLegalFirst = 2;        // legal first slides
-constexpr double kMaxChance = 0.10;      // chance that random slides solve it optimally
-constexpr double kMinStarShare = 0.60;   // winnable star draws of every level
-constexpr double kWorldStarShare = 0.90; // ... and of a world on average
-constexpr int kMinRoutePieces = 3;       // track pieces on the stored route
+// Rules every level after the teaching ones keeps: those of any generated board
+// (game/core/generate/LevelRules.h), and those of the file as a whole.
+constexpr double kWorldStarShare = 0.90; // star draws winnable in a world on average
 constexpr int kMaxCellSetUses = 3;       // a solved route's cells, up to symmetry, in the file
 
 // What every player should take at a file index: the target effort scaled to each player.
