@@ -27,6 +27,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/PuzzleOpener.h"
 #include "game/host/HostCallbacks.h"
+#include "game/services/Haptics.h"
 #define TW_HEADLESS_HAS_GAME 1
 #else
 #define TW_HEADLESS_HAS_GAME 0
@@ -44,13 +45,14 @@ struct Options {
     long frames = 0;           // run before the script (--frames N, --seconds S)
     bool drawEveryFrame = false;
     bool pinSeeds = false; // --seed N: the same boards (star places) on every run
+    bool vibrate = false;  // --vibrate: play a device that can vibrate (pulses are counted anyway)
     uint32_t seed = 0;
 };
 
 const char* kUsage =
     "usage: tilewend-headless [--script FILE|-] [--test-scene] [--size WxH] [--assets DIR]\n"
     "                         [--store DIR] [--clock SECONDS] [--frames N | --seconds S]\n"
-    "                         [--draw-every-frame] [--seed N]\n";
+    "                         [--draw-every-frame] [--seed N] [--vibrate]\n";
 
 bool parseSize(const std::string& s, int& w, int& h) {
     size_t x = s.find('x');
@@ -76,6 +78,10 @@ bool parseOptions(int argc, char** argv, Options& o) {
         if (a == "--script" && value(o.script)) continue;
         if (a == "--draw-every-frame") {
             o.drawEveryFrame = true;
+            continue;
+        }
+        if (a == "--vibrate") {
+            o.vibrate = true;
             continue;
         }
         if (a == "--test-scene") {
@@ -211,6 +217,9 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, opt)) return 2;
 
     if (opt.pinSeeds) tw::pinSeeds(opt.seed);
+#if TW_HEADLESS_HAS_GAME
+    if (opt.vibrate) tw::Haptics::setPlatform({nullptr, [](tw::HapticKind) {}});
+#endif
 #if TW_HEADLESS_HAS_GAME
     // The game's name for the offscreen window too, made before the game's start hook runs.
     if (!opt.testScene) tw::setAppIdentity(GameApp::identity());

@@ -1,5 +1,6 @@
 // The browser program: the platform glue that starts the game on the page's canvas. The
 // page (index.html) preloads the game's files into / before this runs.
+#include "apps/web/WebHaptics.h"
 #include "apps/web/WebHost.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Texture2D.h"
@@ -108,6 +109,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tw_web_file_arrived() {
 int main() {
     tw::FileUtils::getInstance()->setDefaultResourceRootPath("/");
     WebHost::install(); // the host methods the game calls, answered by the page
+    WebHaptics::install();
     PuzzleShare::setHandler([](const std::string& code) { tw_page_share(code.c_str()); });
     takeLinkedPuzzle();
     tw::FileUtils::setArrivingCheck(fileArriving);

@@ -13,6 +13,7 @@
 #include "game/services/PuzzleShare.h"
 #include "game/screens/LevelLayer.h"
 #include "game/screens/StageLayer.h"
+#include "game/services/Haptics.h"
 #include "game/services/SoundManager.h"
 #include "game/services/XRDataUser.h"
 
@@ -200,6 +201,7 @@ std::string toJson(const BRIXBaseScene* scene) {
 
 void install() {
     tw::setStateProvider("game", [] { return toJson(BRIXBaseScene::current()); });
+    tw::setStateProvider("haptics", [] { return tw::Haptics::stateJson(); });
 }
 
 } // namespace gamestate

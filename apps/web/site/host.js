@@ -138,6 +138,14 @@
         c.close();
       }, 1000);
     },
+    // Short pulses for the game's moments. Browsers without the API, a page in a frame that
+    // may not vibrate, or one the player has not touched yet answer false or throw: none of
+    // that may reach the game.
+    canVibrate: function () { return typeof navigator.vibrate === "function"; },
+    vibrate: function (ms) {
+      if (typeof navigator.vibrate !== "function") return false;
+      try { return !!navigator.vibrate(ms); } catch (e) { return false; }
+    },
     cardShown: function () { return card ? card.el.querySelector(".title").textContent : ""; },
     // Any card over the game, the page's covers too: the game then takes no input.
     blocking: function () { return !!card || coverShown(); }
