@@ -43,6 +43,7 @@ void linkGame(const ScreenSet& made, BRIXLayerBase* self) {
     LevelLayer* level = made.find<LevelLayer>();
     game->regLevelLayer(level);
     level->regGameLayer(game);
+    made.find<HomeLayer>()->regGameLayer(game); // home's offer to continue a kept board
 }
 
 void linkShop(const ScreenSet& made, BRIXLayerBase* self) {

@@ -22,6 +22,8 @@ class BoardListener {
     virtual void gameCompleted() = 0;
     // At the moment the sound belongs to.
     virtual void boardSound(BoardSound sound) = 0;
+    // After every committed slide, undo and redo, once the history holds it.
+    virtual void historyChanged() {}
 
   protected:
     ~BoardListener() = default;

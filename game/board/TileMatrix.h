@@ -58,6 +58,15 @@ class TileMatrix : public tw::Node {
     bool slideTile(int i, int j, tw::core::EnumDirection d);
     void UndoMove();
     void RedoMove();
+    // A saved play brought back (TileMatrixRestore.cpp): the stars on these cells of the
+    // start arrangement instead of the drawn ones, then the slides replayed at once and
+    // walked back to `applied`, without sound or count. A last slide that joins the track
+    // sets the ball off as its commit did. False, with the board as built, for a play that
+    // cannot have happened here.
+    bool restoreStars(const std::vector<int>& cells);
+    bool restoreHistory(const std::vector<tw::core::Slide>& slides, int applied);
+    // The cells of the start arrangement whose tiles were given the stars, in draw order.
+    std::vector<int> getStarCells() const;
     void adjustMatrix(tw::core::EnumDirection d);
     void UpdateUndoRedoButton();
 

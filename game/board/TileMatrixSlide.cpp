@@ -79,6 +79,7 @@ void TileMatrix::adjustMatrix(EnumDirection d) {
     UpdateUndoRedoButton();
     sound(BoardSound::Slide);
     touchedTile = nullptr; // the rest of this touch moves nothing
+    if (gameLayer) gameLayer->historyChanged();
 
     if (CheckComplete()) {
         // From here the ball owns the board: its route must not change under it.
@@ -112,6 +113,7 @@ void TileMatrix::UndoMove() {
     sound(BoardSound::Slide);
     syncMoves();
     UpdateUndoRedoButton();
+    if (gameLayer) gameLayer->historyChanged();
 }
 
 void TileMatrix::RedoMove() {
@@ -122,6 +124,7 @@ void TileMatrix::RedoMove() {
     showSlide(redone.cell, redone.target());
     syncMoves();
     UpdateUndoRedoButton();
+    if (gameLayer) gameLayer->historyChanged();
 }
 
 void TileMatrix::showSlide(int from, int to) {

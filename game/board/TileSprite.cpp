@@ -112,6 +112,13 @@ void TileSprite::setTileStars() {
                       starOffset(cell.kind, cell.opening));
 }
 
+void TileSprite::removeTileStar() {
+    starPlaced = false;
+    if (!star) return;
+    star->removeFromParent();
+    star = nullptr;
+}
+
 void TileSprite::playStarEffect() {
     if (!star) return;
     if (ParticleSystem* burst = ParticleSystem::create("res/break.plist")) {

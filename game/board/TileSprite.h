@@ -45,6 +45,8 @@ class TileSprite : public tw::Sprite {
     bool hasStar() const { return starPlaced; }
 
     void setTileStars();
+    // The star taken off again (a saved play brings back the stars it was dealt).
+    void removeTileStar();
     void playStarEffect();
 
     tw::Sprite* getStar() const { return star; }

@@ -145,6 +145,7 @@ void GameLayer::begin(GameStage stage, int levelIdArg, int level) {
                       puzzle ? puzzle->bestMoves : XRDataUser::getBestMoves(stage, level));
     UpdateRedoButton(false);
     UpdateUndoButton(false);
+    startBoardRecord();
     BRIXLayerBase::enter();
 }
 
@@ -162,6 +163,7 @@ void GameLayer::exit() {
         tileMatrix->onTouchLost();
         tileMatrix->cleanup();
     }
+    endBoardRecord();
     BRIXLayerBase::exit();
 }
 
@@ -272,7 +274,7 @@ void GameLayer::gameCompleted() {
         puzzleCompleted();
         return;
     }
-    saveLevelCompletion({{curGameStage, curLevel}, starNum, moveNum});
+    completeBoardRecord({{curGameStage, curLevel}, starNum, moveNum});
     noteLessonFinished();
     if (overLayer) overLayer->enter(curGameStage, levelId, curLevel, starNum);
 }
@@ -335,6 +337,7 @@ void GameLayer::pressHint() {
         XRGameEvCenter::throwEvent(EVENT_GAME_TOOL_CHANGE, nullptr);
         tileMatrix->showGuideTiles();
         refreshHintCost();
+        saveBoardInProgress(); // paid for: a restart shows it again
     } else if (shopLayer) {
         shopLayer->enter();
     }

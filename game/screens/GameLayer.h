@@ -4,6 +4,8 @@
 #include "game/screens/GameTypes.h"
 #include "game/board/BoardListener.h"
 #include "game/core/LevelRecord.h"
+#include "game/core/Progress.h"
+#include "game/core/SavedBoard.h"
 #include "game/screens/ScreenCommon.h"
 #include "game/screens/WindowFit.h"
 
@@ -56,6 +58,10 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     // level is; its result goes to no level's keys (GameLayerPuzzle.cpp).
     void enterPuzzle(const tw::core::LevelRecord& record, const std::string& code);
     bool isPuzzle() const { return puzzle != nullptr; }
+    // A level's saved board played on (GameLayerResume.cpp): the level entered as always,
+    // its stars and slides brought back, the counter and the guide as they were. False, with
+    // the level started afresh, when the board does not fit the level.
+    bool continueBoard(const tw::core::SavedBoard& saved);
     // The board being played from its start again: the same level, or the same code's board.
     void replay();
     // The share code of the board being played, as it started; empty without a board.
@@ -77,6 +83,8 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     void UpdateRedoButton(bool on) override;
     void addStar() override;
     void boardSound(BoardSound sound) override;
+    // Saves the board in progress, so a restart can continue it.
+    void historyChanged() override;
     // Saves the result (stars, next unlock, the world's count, best moves: one transaction)
     // and opens the level-complete dialog.
     void gameCompleted() override;
@@ -113,6 +121,13 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
         int bestMoves = 0;
     };
     void begin(GameStage stage, int levelId, int level);
+    // The saved board in progress follows the level's play (GameLayerResume.cpp): replaced
+    // when a play starts, written after each slide, undo, redo and bought guide, removed when
+    // the play is left, and with the result in one transaction when it is finished.
+    void startBoardRecord();
+    void saveBoardInProgress();
+    void endBoardRecord();
+    void completeBoardRecord(const tw::core::FinishedPlay& play);
     void puzzleCompleted();
     void showPuzzleCaptions();
     void refreshHintCost();
@@ -174,4 +189,5 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     bool tilePicked = false;
     tw::Node* cursorMark = nullptr;     // a child of the board, like the gesture
     std::unique_ptr<PuzzlePlay> puzzle; // set while a board from a code is played
+    bool recordsBoard = false;          // this play is a level's, kept as the board in progress
 };

@@ -39,6 +39,7 @@ void HomeLayer::initial() {
     // The two mode buttons are kept in the layout but never offered.
     screen::setVisible(starMode, false);
     screen::setVisible(classMode, false);
+    wireOffers();
 
     fit.stretch(screen::find(rootNode, "bg"));
     fit.pin(shop, screen::Edge::Top, +1); // the shop pill sits in the window's top corner
@@ -54,6 +55,7 @@ void HomeLayer::layoutToWindow() {
 void HomeLayer::enter() {
     BRIXLayerBase::enter();
     refreshSwitches();
+    refreshOffers();
 }
 
 bool HomeLayer::onKey(const KeyPress& press) {

@@ -4,6 +4,9 @@
 #include "game/screens/ScreenCommon.h"
 #include "game/screens/WindowFit.h"
 
+#include <vector>
+
+class GameLayer;
 class StageLayer;
 class ShopLayer;
 class EditorLayer;
@@ -19,6 +22,7 @@ class HomeLayer : public BRIXLayerBase {
     void regStageLayer(StageLayer* layer) { stageLayer = layer; }
     void regShopLayer(ShopLayer* layer) { shopLayer = layer; }
     void regEditorLayer(EditorLayer* layer) { editorLayer = layer; }
+    void regGameLayer(GameLayer* layer) { gameLayer = layer; }
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
     // Enter with no button ringed presses play, the screen's default.
     bool onKey(const tw::KeyPress& press) override;
@@ -28,6 +32,12 @@ class HomeLayer : public BRIXLayerBase {
 
   private:
     void refreshSwitches();
+    // The row of offers under the play button (HomeLayerOffers.cpp): each shown only when it
+    // has something to offer; one is centred, two share the row.
+    void wireOffers();
+    void refreshOffers();
+    void placeOfferRow();
+    void pressContinue();
 
     screen::WindowFit fit;
     StageLayer* stageLayer = nullptr;
@@ -37,4 +47,7 @@ class HomeLayer : public BRIXLayerBase {
     tw::ui::Button* soundOnButton = nullptr;
     tw::ui::Button* soundOffButton = nullptr;
     EditorLayer* editorLayer = nullptr; // the board editor, behind the small corner button
+    GameLayer* gameLayer = nullptr;
+    std::vector<tw::ui::Button*> offerRow; // in the row's order, left to right
+    tw::ui::Button* continueButton = nullptr;
 };

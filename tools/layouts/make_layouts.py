@@ -22,6 +22,8 @@ import json
 import os
 import sys
 
+import home_offers
+
 W, H = 720, 1280
 CX, CY = W / 2, H / 2
 
@@ -220,6 +222,7 @@ def home_layer():
         # Two mode buttons the screen keeps hidden; placed clear of everything regardless.
         wide_button("btn_starmode", "STARS", (200, 330), visible=False),
         wide_button("btn_classmode", "CLASSIC", (520, 330), visible=False),
+        *home_offers.offers(sys.modules[__name__]),
         button("btn_music_on", "ui/btn_music_on.png", (280, 200)),
         button("btn_music_off", "ui/btn_music_off.png", (280, 200), visible=False),
         button("btn_sound_on", "ui/btn_sound_on.png", (440, 200)),
