@@ -89,6 +89,22 @@ void writeBoard(Writer& w, const TileMatrix* board) {
     w.Int(board->getMoveCursor());
     w.Key("guideShown");
     w.Bool(board->isShowedGuide());
+    // The history as the saved board in progress keeps it: each slide as [cell, direction].
+    w.Key("slides");
+    w.StartArray();
+    const tw::core::History& history = board->getHistory();
+    for (int k = 0; k < history.moveCount(); ++k) {
+        w.StartArray();
+        w.Int(history.slideAt(k).cell);
+        w.Int(int(history.slideAt(k).dir));
+        w.EndArray();
+    }
+    w.EndArray();
+    w.Key("starCells");
+    w.StartArray();
+    for (int cell : board->getStarCells())
+        w.Int(cell);
+    w.EndArray();
     w.EndObject();
 }
 

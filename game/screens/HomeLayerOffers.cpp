@@ -40,8 +40,7 @@ void HomeLayer::refreshOffers() {
     if (saved && continueButton) {
         const core::LevelRef level = core::levelAtIndex(saved->levelId - 1);
         char caption[48];
-        std::snprintf(caption, sizeof caption, "WORLD %d  LEVEL %d", level.world + 1,
-                      level.number);
+        std::snprintf(caption, sizeof caption, "WORLD %d  LEVEL %d", level.world + 1, level.number);
         if (auto* text = dynamic_cast<ui::Text*>(screen::find(continueButton, "txt_level")))
             text->setString(caption);
     }

@@ -25,3 +25,15 @@ if(Python3_FOUND AND TARGET tilewend-headless)
       ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
   endforeach()
 endif()
+
+# The board in progress across killed processes: continued equal after every slide, undo and
+# redo, finished after a kill in its ball run, and the offer's end.
+if(Python3_FOUND AND TARGET tilewend-headless)
+  foreach(case KillAfterEverySlide KillInTheBallRun OfferEnds DamagedBoard)
+    add_test(NAME reliability.Resume.${case}
+      COMMAND ${Python3_EXECUTABLE} -m unittest -v test_resume.${case}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
+    set_tests_properties(reliability.Resume.${case} PROPERTIES LABELS reliability TIMEOUT 600
+      ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
+  endforeach()
+endif()
