@@ -11,7 +11,7 @@ import session as e2e  # noqa: E402
 
 SIZES = [(720, 1280), (720, 1560), (960, 1280)]
 SCREENS = ["home", "world_select", "level_select", "game", "game_hint", "ball_running",
-           "pause", "shop", "level_complete", "editor"]
+           "pause", "shop", "level_complete", "editor", "home_continue"]
 DEFAULT_SEED = 1
 # The first level of the third world: unlocked on a fresh profile, twelve moves long, with a
 # full board, so a half-played game shows a real puzzle.
@@ -116,6 +116,25 @@ def capture(runner, size, outdir, seed=DEFAULT_SEED, only=None):
             take(s, "editor")
         finally:
             s.close()
+
+    # Home after a restart, with the level left part-way: the offer to continue it.
+    if "home_continue" in want:
+        import shutil
+        import tempfile
+        store = tempfile.mkdtemp(prefix="tilewend-shots-")
+        try:
+            s = SeededSession(runner, size, seed, store=store)
+            s.open_level(WORLD, NUMBER)
+            s.advance(SETTLE)
+            for m in _moves(LEVEL_ID)[:3]:
+                s.slide_move(m)
+            s.close()
+            s = SeededSession(runner, size, seed, store=store)
+            s.advance(SETTLE)
+            take(s, "home_continue")
+            s.close()
+        finally:
+            shutil.rmtree(store, True)
 
     # A second run plays level 1 to its end: the ball on its way, then the stars awarded.
     if drags_work and want & {"ball_running", "level_complete"}:

@@ -219,9 +219,10 @@ def home_layer():
              shadow=SHADOW_SMALL),
         node("deco_track", (0, 640), deco),
         button("btn_play", "ui/btn_play.png", (CX, 468)),
-        # Two mode buttons the screen keeps hidden; placed clear of everything regardless.
-        wide_button("btn_starmode", "STARS", (200, 330), visible=False),
-        wide_button("btn_classmode", "CLASSIC", (520, 330), visible=False),
+        # Two mode buttons the screen keeps hidden; placed clear of everything regardless,
+        # the row of offers included.
+        wide_button("btn_starmode", "STARS", (200, 60), visible=False),
+        wide_button("btn_classmode", "CLASSIC", (520, 60), visible=False),
         *home_offers.offers(sys.modules[__name__]),
         button("btn_music_on", "ui/btn_music_on.png", (280, 200)),
         button("btn_music_off", "ui/btn_music_off.png", (280, 200), visible=False),
