@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto next = slide(board, b.slides[k].cell, b.slides[k].dir);
         check(next.has_value());
         board = *next;
-        check(!walkSteps(board, nullptr) || (k + 1 == b.slides.size() &&
-                                             size_t(b.applied) == b.slides.size()));
+        check(!walkSteps(board, nullptr) ||
+              (k + 1 == b.slides.size() && size_t(b.applied) == b.slides.size()));
     }
     return 0;
 }

@@ -65,12 +65,13 @@ TEST(SavedBoard, WritesOneLineThatReadsBackTheSameBoard) {
         }
     }
     // Compact: the version, six small fields and one character a slide.
-    EXPECT_EQ(writeSavedBoard(partway(p, 0, 0)), "B1 181 2 " + [&] {
-        std::string hex;
-        for (int c : p.starCells)
-            hex += "0123456789abcdef"[c];
-        return hex;
-    }() + " 0 0 .");
+    EXPECT_EQ(
+        writeSavedBoard(partway(p, 0, 0)), "B1 181 2 " + [&] {
+            std::string hex;
+            for (int c : p.starCells)
+                hex += "0123456789abcdef"[c];
+            return hex;
+        }() + " 0 0 .");
     // A level without room for stars, nothing played.
     SavedBoard bare;
     bare.levelId = 7;
@@ -87,23 +88,23 @@ TEST(SavedBoard, EmptyTextIsNoBoardAndNoFault) {
 TEST(SavedBoard, DamagedTextIsRefusedWithAReason) {
     const char* const damaged[] = {
         "garbage",
-        "B1 181 4 35a 0 3 dtrZ\n",        // a line end after the last field
-        "B1  181 4 35a 0 3 dtrZ",         // two spaces
-        "B1 181 4 35a 0 3 dtrZ extra",    // eight fields
-        "B2 181 4 35a 0 3 dtrZ",          // a later format
-        "B1 0 4 35a 0 3 dtrZ",            // level out of range, below
-        "B1 351 4 35a 0 3 dtrZ",          // and above
-        "B1 99999999999 4 35a 0 3 dtrZ",  // a number longer than any
-        "B1 0181 4 35a 0 3 dtrZ",         // a leading zero
-        "B1 -5 4 35a 0 3 dtrZ",           // a sign
-        "B1 181 3 35a 0 3 dtrZ",          // the counter below the slides recorded
-        "B1 181 4 355 0 3 dtrZ",          // a star twice
-        "B1 181 4 35ab 0 3 dtrZ",         // four stars
-        "B1 181 4 35G 0 3 dtrZ",          // not a cell
-        "B1 181 4 35a 2 3 dtrZ",          // guide flag
-        "B1 181 4 35a 0 5 dtrZ",          // the cursor past the end
-        "B1 181 4 35a 0 3 dt!Z",          // not a slide
-        "B1 181 4 35a 0 3 ",              // an empty field
+        "B1 181 4 35a 0 3 dtrZ\n",       // a line end after the last field
+        "B1  181 4 35a 0 3 dtrZ",        // two spaces
+        "B1 181 4 35a 0 3 dtrZ extra",   // eight fields
+        "B2 181 4 35a 0 3 dtrZ",         // a later format
+        "B1 0 4 35a 0 3 dtrZ",           // level out of range, below
+        "B1 351 4 35a 0 3 dtrZ",         // and above
+        "B1 99999999999 4 35a 0 3 dtrZ", // a number longer than any
+        "B1 0181 4 35a 0 3 dtrZ",        // a leading zero
+        "B1 -5 4 35a 0 3 dtrZ",          // a sign
+        "B1 181 3 35a 0 3 dtrZ",         // the counter below the slides recorded
+        "B1 181 4 355 0 3 dtrZ",         // a star twice
+        "B1 181 4 35ab 0 3 dtrZ",        // four stars
+        "B1 181 4 35G 0 3 dtrZ",         // not a cell
+        "B1 181 4 35a 2 3 dtrZ",         // guide flag
+        "B1 181 4 35a 0 5 dtrZ",         // the cursor past the end
+        "B1 181 4 35a 0 3 dt!Z",         // not a slide
+        "B1 181 4 35a 0 3 ",             // an empty field
     };
     for (const char* text : damaged) {
         const SavedBoardRead read = readSavedBoard(text);
