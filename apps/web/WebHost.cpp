@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
 #include "game/host/AdLayer.h"
+#include "game/services/Announcer.h"
 
 #include <emscripten.h>
 
@@ -25,9 +26,16 @@ EM_JS(int, tw_host_call, (const char* method), {
         return 0;
     }
 });
+// The game's sentences for screen readers go to the page's live region.
+EM_JS(void, tw_host_announce, (const char* sentence), {
+    var host = window.TilewendHost;
+    if (host && typeof host.announce === "function") host.announce(UTF8ToString(sentence));
+});
 // clang-format on
 
 void WebHost::install() {
+    Announcer::get().setHandler(
+        [](const std::string& sentence) { tw_host_announce(sentence.c_str()); });
     tw::JniHelper::registerStaticMethod(kHostActivityClass, "showInterAd", "()V",
                                         std::function<void()>([] { tw_host_call("showInterAd"); }));
     tw::JniHelper::registerStaticMethod(

@@ -1,5 +1,7 @@
 #include "game/app/ScreenTable.h"
 
+#include "game/app/ScreenSpeech.h"
+
 #include "game/screens/EditorLayer.h"
 #include "game/screens/GameLayer.h"
 #include "game/screens/HomeLayer.h"
@@ -99,9 +101,12 @@ std::span<const ScreenRow> screenTable() {
     return kScreens;
 }
 
-ScreenSet::ScreenSet() : roots(kScreens.size(), nullptr), layers(kScreens.size(), nullptr) {}
+ScreenSet::ScreenSet() : roots(kScreens.size(), nullptr), layers(kScreens.size(), nullptr) {
+    screenspeech::listen(*this);
+}
 
 ScreenSet::~ScreenSet() {
+    screenspeech::stop(*this);
     clear();
 }
 

@@ -5,10 +5,22 @@
 
 using namespace tw;
 
+namespace {
+std::function<void(const BRIXLayerBase&)>& enteredHook() {
+    static std::function<void(const BRIXLayerBase&)> hook;
+    return hook;
+}
+} // namespace
+
+void BRIXLayerBase::setEnteredHook(std::function<void(const BRIXLayerBase&)> hook) {
+    enteredHook() = std::move(hook);
+}
+
 void BRIXLayerBase::enter() {
     if (!rootNode) return;
     enterPlace();
     active = true;
+    if (enteredHook()) enteredHook()(*this);
 }
 
 void BRIXLayerBase::exit() {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Types.h"
 
+#include <functional>
 #include <vector>
 
 namespace tw {
@@ -51,6 +52,10 @@ class BRIXLayerBase {
     // The button the focus ring is on, or null.
     tw::ui::Button* getFocusedButton() const;
     tw::Node* getRootNode() const { return rootNode; }
+
+    // Hears every entry of every screen, after the screen's own enter() has begun it (the
+    // main scene's spoken account of what is shown). Empty: nobody listens.
+    static void setEnteredHook(std::function<void(const BRIXLayerBase&)> hook);
 
   protected:
     // Fits the screen's edge-bound parts (bars, backdrop) to the current window, from the

@@ -12,6 +12,7 @@
 #include "game/level/BRIXLvData.h"
 #include "game/level/LevelTypes.h"
 #include "game/level/TileData.h"
+#include "game/screens/GameSpeech.h"
 #include "game/screens/OverLayer.h"
 #include "game/screens/PauseLayer.h"
 #include "game/screens/ShopLayer.h"
@@ -226,6 +227,7 @@ void GameLayer::updateRubiesNum() {
 void GameLayer::addMoves() {
     moveNum += 1;
     screen::setNumber(movesLabel, "%d", moveNum);
+    gamespeech::sayMoves(moveNum);
     refreshHintCost(); // the slide that counts has just cleared any overlay
     dropLessonHand();  // this slide is made; the next one is shown once it has landed
     if (lessonActive && tileMatrix)
@@ -251,6 +253,7 @@ void GameLayer::boardSound(BoardSound sound) {
 
 void GameLayer::addStar() {
     starNum += 1;
+    gamespeech::sayStar(starNum);
     switch (starNum) {
     case 1:
         showStar(starIcons[0]);

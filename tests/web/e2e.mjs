@@ -14,6 +14,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
 import { serveSite } from "./serve.mjs";
+import { checkAfterStart, expectSpoken } from "./a11y.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [siteDir, outDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -439,6 +440,7 @@ async function keyboardPlay() {
   if (g.board.moves !== 1 || g.board.moveCursor !== 0 || g.board.complete || g.cursor.picked || !sameCell(g.cursor.cell, to))
     fail("keys: after the slide " + JSON.stringify({ board: g.board, cursor: g.cursor }));
   await waitFor("the moves counter showing the slide", (st) => st.nodes[movesLabel].text === String(moves0 + 1));
+  await expectSpoken(cdp, page, `${moves0 + 1} move${moves0 === 0 ? "" : "s"}`, "the slide by keys");
   await keyKept("ArrowRight", true);
 
   // Undo and redo count no move, as their buttons do.
@@ -459,6 +461,7 @@ async function keyboardPlay() {
 
   await page.keyboard.press("Escape");
   await awaitPauseDialog("Esc on the board");
+  await expectSpoken(cdp, page, "Paused", "the pause dialog");
   if (!game(await state()).entered.pause) fail("keys: the pause dialog is shown but the pause screen is not entered");
   await page.keyboard.press("Escape");
   await waitFor("Esc closing the pause dialog", (st) => !game(st).entered.pause && !onScreen(st, "PauseLayer/dialog"));
@@ -623,6 +626,7 @@ try {
   await page.evaluate((k) => localStorage.setItem(k, "i:not-a-number"), STORE + "user_data_rubies");
   await page.reload();
   figures.firstFrameMs = await loadGame("first visit");
+  await checkAfterStart(cdp, page);
   // The game's own lines reach the console at its log level, not as warnings.
   if (!logs.some((l) => /^AudioPlayer|^Web|^Renderer|^[A-Z][A-Za-z]+: /.test(l)))
     fail("no line of the game reached the console: " + logs.slice(0, 5).join(" | "));
@@ -739,6 +743,7 @@ try {
   await waitFor("the board", (st) => st.board && st.board.shown && onScreen(st, "GameLayer/board"));
   await page.waitForTimeout(600); // the game screen settles
   await screenshot("level1");
+  await expectSpoken(cdp, page, "World 1, level 1. Target 1 move.", "level 1 begun");
   await keyboardPlay();
 
   // Mid-level the phone turns on its side, the page takes a tablet's shapes, upright and
@@ -799,6 +804,7 @@ try {
   figures.frameIntervalMs = { mean: +mean(intervals.slice(1)).toFixed(2), p95: +p95(intervals.slice(1)).toFixed(2) };
 
   const dialog = await waitFor("the level-complete dialog", (st) => onScreen(st, "OverLayer/dialog"), 20000);
+  await expectSpoken(cdp, page, /^Level complete with [0-3] stars?\.$/, "the level-complete dialog");
   // The game's own work in each frame from the joining slide to the dialog: the ball run.
   const atDialog = await state();
   const runFrames = Math.min(atDialog.frames - runStart, atDialog.frameWorkMs.length);

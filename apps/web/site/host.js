@@ -85,6 +85,28 @@
     noticeTimer = setTimeout(function () { el.classList.remove("shown"); }, 3500);
   }
 
+  // The game's sentences for screen readers (its announcer) go into the page's polite live
+  // region. Those of one moment (a screen and the level it begins) go in together, each a new
+  // line replacing the last moment's, so the reader hears them all, a repeated one too.
+  var spoken = [], speakSoon = 0;
+  function announce(text) {
+    spoken.push(String(text));
+    if (!speakSoon) speakSoon = setTimeout(speak, 0);
+  }
+  function speak() {
+    speakSoon = 0;
+    var region = document.getElementById("speech");
+    var lines = spoken;
+    spoken = [];
+    if (!region) return;
+    region.textContent = "";
+    lines.forEach(function (t) {
+      var line = document.createElement("p");
+      line.textContent = t;
+      region.appendChild(line);
+    });
+  }
+
   // The link a share code opens: this page's address with ?p=CODE and nothing else.
   function puzzleLink(code) {
     return location.origin + location.pathname + "?p=" + encodeURIComponent(code);
@@ -118,6 +140,7 @@
     // A ?p= code the game refused, with its fault.
     puzzleRefused: function (why) { notice("This puzzle link does not open: " + why); },
     notice: notice,
+    announce: announce,
     lastShared: "",
     showInterAd: function () {
       if (!adsOn) return;

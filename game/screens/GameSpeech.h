@@ -1,0 +1,28 @@
+#pragma once
+
+// The game screen's sentences for the announcer (game/services/Announcer): the words a
+// sighted player reads off the header as a level is played.
+
+#include <string>
+
+namespace gamespeech {
+
+// The slide count is a running figure: its topic is said calmly and dropped at a new start.
+inline constexpr const char* kMovesTopic = "moves";
+
+// "World 1, level 5. Target 12 moves." with ", best 9" when there is a best.
+std::string levelBegun(int world, int level, int target, int best);
+// "Shared puzzle. Target 12 moves."
+std::string puzzleBegun(int target);
+// "1 move", "6 moves".
+std::string moves(int count);
+// "Star collected, 2 of 3."
+std::string starCollected(int count);
+// "Level complete with 2 stars." ("Puzzle complete ..." for a shared board).
+std::string completed(bool puzzle, int stars);
+
+// Said by the game screen as the board reports.
+void sayMoves(int count);
+void sayStar(int count);
+
+} // namespace gamespeech
