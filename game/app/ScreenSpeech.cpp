@@ -41,9 +41,13 @@ std::string rowWords(const char* name) {
 
 std::string gameWords(const GameLayer& game) {
     if (game.isPuzzle()) return gamespeech::puzzleBegun(game.getTargetMoves());
-    return gamespeech::levelBegun(
-        game.getCurGameStage() + 1, game.getCurLevel(), game.getTargetMoves(),
-        XRDataUser::getBestMoves(game.getCurGameStage(), game.getCurLevel()));
+    const GameStage world = game.getCurGameStage();
+    const int level = game.getCurLevel();
+    std::string s = gamespeech::levelBegun(world + 1, level, game.getTargetMoves(),
+                                           XRDataUser::getBestMoves(world, level));
+    // A board continued after a restart shows its count from the start.
+    if (game.getMoveNum() > 0) s += " " + gamespeech::soFar(game.getMoveNum());
+    return s;
 }
 
 std::string words(const ScreenSet& screens, size_t row) {

@@ -28,6 +28,10 @@ std::string puzzleBegun(int targetMoves) {
     return s;
 }
 
+std::string soFar(int count) {
+    return counted(count, "move", "moves") + " so far.";
+}
+
 std::string moves(int count) {
     return counted(count, "move", "moves");
 }

@@ -12,6 +12,8 @@ inline constexpr const char* kMovesTopic = "moves";
 
 // "World 1, level 5. Target 12 moves." with ", best 9" when there is a best.
 std::string levelBegun(int world, int level, int target, int best);
+// "7 moves so far." (a board continued from where it was left).
+std::string soFar(int count);
 // "Shared puzzle. Target 12 moves."
 std::string puzzleBegun(int target);
 // "1 move", "6 moves".

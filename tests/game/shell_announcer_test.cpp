@@ -121,6 +121,7 @@ TEST(GameSpeech, SentencesOfTheHeader) {
         {gamespeech::levelBegun(2, 7, 0, 0), "World 2, level 7."},
         {gamespeech::levelBegun(2, 7, 0, 4), "World 2, level 7. Best 4."},
         {gamespeech::puzzleBegun(12), "Shared puzzle. Target 12 moves."},
+        {gamespeech::soFar(7), "7 moves so far."},
         {gamespeech::moves(1), "1 move"},
         {gamespeech::moves(6), "6 moves"},
         {gamespeech::starCollected(2), "Star collected, 2 of 3."},
