@@ -16,6 +16,12 @@ bash scripts/web.sh --build-only
 # program exits with 1 when their pixels differ or a damaged stream is taken.
 echo "web-test.sh: the picture decoder as WebAssembly"
 node build/web/bench/bench_image_inflate.js 1
+# The day's puzzle must be the same board in the browser as on the desktop: 400 days made by
+# the generator compiled to WebAssembly, compared byte for byte with the list the native
+# build is tested against.
+echo "web-test.sh: 400 days' puzzles as WebAssembly against the native list"
+node build/web/bench/bench_daily_puzzle.js --codes 400 2027-01-01 >build/web/daily_codes.txt
+cmp build/web/daily_codes.txt tests/core/data/daily_codes.txt
 # playwright-core drives the system's chromium; the npm registry is the only download.
 if [ ! -d tests/web/node_modules/playwright-core ] ||
    [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
