@@ -39,8 +39,8 @@ struct Figures {
         }
         std::sort(ms.begin(), ms.end());
         auto at = [&](double q) { return ms[size_t(q * double(ms.size() - 1) + 0.5)]; };
-        std::printf("  %-30s %4zu: median %7.2f ms, p95 %7.2f ms, max %7.2f ms\n", what,
-                    ms.size(), at(0.5), at(0.95), ms.back());
+        std::printf("  %-30s %4zu: median %7.2f ms, p95 %7.2f ms, max %7.2f ms\n", what, ms.size(),
+                    at(0.5), at(0.95), ms.back());
     }
 };
 
@@ -65,7 +65,8 @@ int printCodes(int count, const char* from) {
 }
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--codes") return printCodes(std::atoi(argv[2]), argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "--codes")
+        return printCodes(std::atoi(argv[2]), argv[3]);
     const int days = argc > 1 ? std::max(1, std::atoi(argv[1])) : 28;
     const auto read = readLevelFile(TW_ASSETS_DIR "/lv.json");
     if (read.fault != LevelFileFault::None) {

@@ -109,8 +109,8 @@ TEST(Puzzle, PlayersFeelTheRungsRise) {
 }
 
 TEST(Puzzle, DifficultiesAndWeekdaysMapOntoRungs) {
-    EXPECT_EQ(rungOf(Difficulty::Easy), weekdayRung(0));  // Monday
-    EXPECT_EQ(rungOf(Difficulty::Hard), weekdayRung(6));  // Sunday
+    EXPECT_EQ(rungOf(Difficulty::Easy), weekdayRung(0)); // Monday
+    EXPECT_EQ(rungOf(Difficulty::Hard), weekdayRung(6)); // Sunday
     EXPECT_LT(rungOf(Difficulty::Easy), rungOf(Difficulty::Medium));
     EXPECT_LT(rungOf(Difficulty::Medium), rungOf(Difficulty::Hard));
     EXPECT_LT(rungOf(Difficulty::Hard), rungOf(Difficulty::Expert));

@@ -78,8 +78,7 @@ bool parseDate(std::string_view text, CivilDate& out, std::string* why) {
             parts[p] = parts[p] * 10 + (c - '0');
         }
     const CivilDate d{parts[0], parts[1], parts[2]};
-    if (d.month < 1 || d.month > 12 || d.day < 1 ||
-        d.day > daysInMonth(d.year, d.month))
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > daysInMonth(d.year, d.month))
         return refuse("no such day in the calendar");
     if (!validDate(d)) return refuse("a year outside 2000 to 9999");
     out = d;

@@ -24,7 +24,7 @@ bool validDate(const CivilDate& d);
 // Days since 1970-01-01 (negative before it), for any valid date.
 int64_t dayNumber(const CivilDate& d);
 CivilDate dateOfDay(int64_t day);
-int weekday(const CivilDate& d); // 0 Monday .. 6 Sunday
+int weekday(const CivilDate& d);            // 0 Monday .. 6 Sunday
 std::string formatDate(const CivilDate& d); // "2027-01-04"
 
 // "YYYY-MM-DD" exactly; false, with the reason in `why`, for anything else or a day the

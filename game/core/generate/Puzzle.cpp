@@ -146,8 +146,8 @@ bool gradeFully(const RungTargets& t, const Component& comp, const StateGraph& g
     out.efforts[PlayerGreedy] = greedy;
     out.inBand = bandDistance(greedy, t) == 0;
     for (int depth = 1; depth <= 3; ++depth)
-        out.efforts[PlayerPlan1 + depth - 1] = median(plannerMedian(
-            comp, g, rules, pick, depth, runOptions(10 * t.greedyHi + 200, runSeed)));
+        out.efforts[PlayerPlan1 + depth - 1] = median(
+            plannerMedian(comp, g, rules, pick, depth, runOptions(10 * t.greedyHi + 200, runSeed)));
     out.efforts[PlayerExplorer] =
         median(explorerMedian(g, pick, runOptions(40 * t.greedyHi + 200, runSeed)));
     return true;

@@ -27,10 +27,10 @@ int weekdayRung(int weekday);
 
 // What one rung asks of a board.
 struct RungTargets {
-    int optimumLo, optimumHi;          // proven slides of the starting board
-    uint32_t greedyLo, greedyHi;       // the greedy player's median slides
+    int optimumLo, optimumHi;            // proven slides of the starting board
+    uint32_t greedyLo, greedyHi;         // the greedy player's median slides
     uint32_t componentMin, componentCap; // boards reachable from the start
-    int tierMin;                       // track-breaking slides every shortest solution needs
+    int tierMin;                         // track-breaking slides every shortest solution needs
 };
 const RungTargets& rungTargets(int rung);
 
@@ -40,7 +40,7 @@ struct Puzzle {
     int rung = 0;
     int optimum = 0;
     int tier = 0;
-    uint32_t states = 0;                      // boards reachable from the start
+    uint32_t states = 0;                          // boards reachable from the start
     std::array<uint32_t, kPlayerKinds> efforts{}; // median slides of every player
     uint64_t starDraws = 0, starWinnable = 0;
     int attempts = 0;   // solved boards built before this one was taken
