@@ -15,6 +15,7 @@ import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
 import { serveSite } from "./serve.mjs";
 import { checkAfterStart, expectSpoken } from "./a11y.mjs";
+import { resumeAfterReload } from "./resume_step.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [siteDir, outDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -889,6 +890,7 @@ try {
   }
   await page.goto(url + "index.html?e2e");
   await loadGame("after leaving by back");
+  await resumeAfterReload({ page, url, levels, state, waitFor, onScreen, tapNode, drag, screenshot, loadGame, fail });
 
   // A shared link opens its board straight on the game screen: a board that is none of the
   // levels (an earlier level file's level 90), certified at its 12 slides, played as a puzzle. The pause dialog's share button hands the same link
