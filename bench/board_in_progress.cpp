@@ -32,8 +32,7 @@ void freshStore(const char* name) {
 }
 
 const LevelRecord& level181() {
-    static const LevelRecord r =
-        readLevelFile(TW_ASSETS_DIR "/lv.json").levels.at(180).record;
+    static const LevelRecord r = readLevelFile(TW_ASSETS_DIR "/lv.json").levels.at(180).record;
     return r;
 }
 
