@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 declare -A group
 group[build]="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libsqlite3-dev rapidjson-dev librapidxml-dev libstb-dev libdeflate-dev"
 group[test]="clang-format libgtest-dev libgmock-dev libbenchmark-dev python3 python3-jsonschema sox libsox-fmt-mp3 clang libclang-rt-14-dev"
-group[tools]="libcairo2-dev libfreetype-dev libimagequant-dev libpng-dev sox libsox-fmt-mp3 lame pngquant fonts-league-spartan fonts-quicksand python3-pil"
+group[tools]="libcairo2-dev libfreetype-dev libimagequant-dev libpng-dev sox libsox-fmt-mp3 lame pngquant fonts-league-spartan fonts-quicksand python3-pil python3-fonttools libzopfli-dev"
 group[web]="emscripten nodejs npm chromium"
 # The desktop CPU and start-up benchmarks run the game in a real X server without a display
 # (the CPU one clicks through it).
