@@ -1,5 +1,7 @@
 #include "Quantise.h"
 
+#include "PngSqueeze.h"
+
 #include <libimagequant.h>
 #include <omp.h>
 #include <png.h>
@@ -44,29 +46,39 @@ std::vector<uint8_t> straightRgba(cairo_surface_t* image, int& w, int& h) {
     return out;
 }
 
-struct PngFile {
-    FILE* f = nullptr;
+struct PngWriter {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    ~PngFile() {
+    std::vector<uint8_t> bytes;
+    ~PngWriter() {
         if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (f) std::fclose(f);
     }
 };
 
+void appendBytes(png_structp png, png_bytep data, png_size_t size) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + size);
+}
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
 // Writes rows of `bytesPerPixel` (1: indices into `palette`, 4: RGBA) at the strongest
-// compression. libpng writes no time unless asked, so equal pixels give equal files.
+// compression, then squeezed with zopfli. libpng writes no time unless asked, so equal
+// pixels give equal files.
 bool writePng(const std::string& path, const uint8_t* pixels, int w, int h, int bytesPerPixel,
               const liq_palette* palette) {
-    PngFile p;
-    p.f = std::fopen(path.c_str(), "wb");
-    if (!p.f) return false;
+    PngWriter p;
     p.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!p.png) return false;
     p.info = png_create_info_struct(p.png);
     if (!p.info) return false;
     if (setjmp(png_jmpbuf(p.png))) return false;
-    png_init_io(p.png, p.f);
+    png_set_write_fn(p.png, &p.bytes, appendBytes, nullptr);
     png_set_compression_level(p.png, 9);
     const bool indexed = bytesPerPixel == 1;
     png_set_IHDR(p.png, p.info, png_uint_32(w), png_uint_32(h), 8,
@@ -88,7 +100,7 @@ bool writePng(const std::string& path, const uint8_t* pixels, int w, int h, int 
     for (int y = 0; y < h; ++y)
         png_write_row(p.png, pixels + size_t(y) * size_t(w) * size_t(bytesPerPixel));
     png_write_end(p.png, nullptr);
-    return std::fflush(p.f) == 0;
+    return writeFile(path, squeezePng(p.bytes));
 }
 
 } // namespace
