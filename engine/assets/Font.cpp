@@ -215,17 +215,21 @@ void Font::initBuiltin(float pixelSize) {
     _lineGap = 0;
 }
 
+void Font::boxOf(int index, Glyph& g) const {
+    int adv = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphHMetrics(&_info->info, index, &adv, &lsb);
+    stbtt_GetGlyphBitmapBox(&_info->info, index, _scale, _scale, &x0, &y0, &x1, &y1);
+    g.advance = adv * _scale;
+    g.width = std::clamp(x1 - x0, 0, 1024);
+    g.height = std::clamp(y1 - y0, 0, 1024);
+    g.offsetX = float(x0);
+    g.offsetY = float(y0);
+}
+
 bool Font::rasterise(uint32_t cp, Glyph& g, std::vector<uint8_t>& alpha) {
     if (_info) {
-        int adv = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         const int index = glyphIndex(_info->info, cp);
-        stbtt_GetGlyphHMetrics(&_info->info, index, &adv, &lsb);
-        stbtt_GetGlyphBitmapBox(&_info->info, index, _scale, _scale, &x0, &y0, &x1, &y1);
-        g.advance = adv * _scale;
-        g.width = std::clamp(x1 - x0, 0, 1024);
-        g.height = std::clamp(y1 - y0, 0, 1024);
-        g.offsetX = float(x0);
-        g.offsetY = float(y0);
+        boxOf(index, g);
         alpha.assign(size_t(g.width) * g.height, 0);
         if (g.width && g.height)
             stbtt_MakeGlyphBitmap(&_info->info, alpha.data(), g.width, g.height, g.width, _scale,
@@ -314,7 +318,17 @@ const Glyph* Font::glyph(uint32_t codepoint) {
         _full = true;
         g.width = g.height = 0;
     }
+    _measured.erase(codepoint);
     return &_glyphs.emplace(codepoint, g).first->second;
+}
+
+Glyph Font::measure(uint32_t codepoint) {
+    if (auto it = _glyphs.find(codepoint); it != _glyphs.end()) return it->second;
+    if (!_info) return *glyph(codepoint); // the built-in font's glyphs are a few rectangles
+    if (auto it = _measured.find(codepoint); it != _measured.end()) return it->second;
+    Glyph g;
+    boxOf(glyphIndex(_info->info, codepoint), g);
+    return _measured.emplace(codepoint, g).first->second;
 }
 
 float Font::kerning(uint32_t left, uint32_t right) const {

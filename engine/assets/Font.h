@@ -31,7 +31,11 @@ class Font {
     static void clearCache();
     ~Font();
 
+    // The glyph, rasterised into the atlas on first use.
     const Glyph* glyph(uint32_t codepoint);
+    // Its size, offsets and advance as glyph() gives them, without rasterising it: laying out
+    // a label costs no drawing, and a label never shown puts nothing in the atlas.
+    Glyph measure(uint32_t codepoint);
     float kerning(uint32_t left, uint32_t right) const;
     // Vertical metrics in pixels; descent is negative.
     float ascent() const { return _ascent; }
@@ -47,6 +51,7 @@ class Font {
     bool initTrueType(const CheckedFontFile& file, float pixelSize, std::string& why);
     void initBuiltin(float pixelSize);
     bool rasterise(uint32_t codepoint, Glyph& g, std::vector<uint8_t>& alpha);
+    void boxOf(int glyphIndex, Glyph& g) const;
     bool place(Glyph& g, const std::vector<uint8_t>& alpha);
 
     struct TrueType;
@@ -54,8 +59,9 @@ class Font {
     std::shared_ptr<const std::vector<unsigned char>> _data; // shared by every size of a file
     float _pixelSize = 0, _scale = 1;
     float _ascent = 0, _descent = 0, _lineGap = 0;
-    std::unordered_map<uint32_t, Glyph> _glyphs;
-    Texture2D* _texture = nullptr; // retained
+    std::unordered_map<uint32_t, Glyph> _glyphs;   // rasterised and placed
+    std::unordered_map<uint32_t, Glyph> _measured; // laid out, not yet drawn
+    Texture2D* _texture = nullptr;                 // retained
     int _shelfX = 0, _shelfY = 0, _shelfH = 0;
     bool _full = false;
 };

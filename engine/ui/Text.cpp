@@ -60,7 +60,7 @@ struct Line {
 };
 
 float advanceOf(Font* font, uint32_t prev, uint32_t cp) {
-    return font->glyph(cp)->advance + (prev ? font->kerning(prev, cp) : 0);
+    return font->measure(cp).advance + (prev ? font->kerning(prev, cp) : 0);
 }
 
 float widthOf(Font* font, const std::vector<uint32_t>& cps) {
@@ -104,14 +104,19 @@ std::vector<Line> breakLines(Font* font, const std::vector<uint32_t>& cps, float
 
 } // namespace
 
-// One glyph quad in node space (design units) with its atlas rectangle (pixels).
+// One glyph quad in node space (design units) with its atlas rectangle (pixels). The glyphs
+// are rasterised when the label is first drawn, not when it is laid out: a screen builds
+// many labels it does not show yet.
 struct Text::Layout {
     struct Quad {
         float x0, y0, x1, y1;
-        int ax, ay, aw, ah;
+        uint32_t codepoint;
+        // Its atlas rectangle once placed; 0 by 0 for a glyph the atlas had no room for.
+        int ax = 0, ay = 0, aw = 0, ah = 0;
     };
     Font* font = nullptr;
     std::vector<Quad> quads;
+    bool placed = false;
 };
 
 Text::Text() = default;
@@ -188,6 +193,7 @@ void Text::layoutText() {
     Font* font = Font::get(_fontFile, _fontSize * csf);
     _layout->font = font;
     _layout->quads.clear();
+    _layout->placed = false;
 
     const std::vector<Line> lines =
         breakLines(font, decodeUtf8(_text), _areaSize.width > 0 ? _areaSize.width * csf : 0);
@@ -217,14 +223,13 @@ void Text::layoutText() {
         float pen = x * csf; // pixels
         for (uint32_t cp : lines[li].codepoints) {
             if (prev) pen += font->kerning(prev, cp);
-            const Glyph* g = font->glyph(cp);
-            if (g->width > 0 && g->height > 0) {
-                const float gx0 = (pen + g->offsetX) / csf;
-                const float gy1 = baseline - g->offsetY / csf;
-                _layout->quads.push_back({gx0, gy1 - g->height / csf, gx0 + g->width / csf, gy1,
-                                          g->atlasX, g->atlasY, g->width, g->height});
+            const Glyph g = font->measure(cp);
+            if (g.width > 0 && g.height > 0) {
+                const float gx0 = (pen + g.offsetX) / csf;
+                const float gy1 = baseline - g.offsetY / csf;
+                _layout->quads.push_back({gx0, gy1 - g.height / csf, gx0 + g.width / csf, gy1, cp});
             }
-            pen += g->advance;
+            pen += g.advance;
             prev = cp;
         }
     }
@@ -233,6 +238,17 @@ void Text::layoutText() {
 
 void Text::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     if (!renderer || !_layout || !_layout->font || _layout->quads.empty()) return;
+    if (!_layout->placed) {
+        // Placed glyphs never move in the atlas (it only grows), so this is done once.
+        for (auto& q : _layout->quads) {
+            const Glyph* g = _layout->font->glyph(q.codepoint);
+            q.ax = g->atlasX;
+            q.ay = g->atlasY;
+            q.aw = g->width;
+            q.ah = g->height;
+        }
+        _layout->placed = true;
+    }
     Texture2D* tex = _layout->font->texture();
     if (!tex) return;
     const float tw = float(tex->getPixelsWide()), th = float(tex->getPixelsHigh());
@@ -244,6 +260,7 @@ void Text::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     std::vector<uint16_t> idx;
     auto pass = [&](float dx, float dy, const Color4B& color) {
         for (const auto& q : _layout->quads) {
+            if (q.aw == 0 || q.ah == 0) continue;
             if (verts.size() + 4 > 65535) submit(renderer, tex, verts, idx);
             const float u0 = q.ax / tw, u1 = (q.ax + q.aw) / tw;
             const float v0 = q.ay / th, v1 = (q.ay + q.ah) / th;
