@@ -84,14 +84,20 @@ class KillAfterEverySlide(ResumeCase):
         s.open_level(WORLD, NUMBER)
         # Slides of the solution with undo and redo between them, the last undo followed by
         # a new slide (which forgets the redo tail), up to the slide before the joining one.
-        plan = [0, 1, 2, "u", "r", 3, "u", "u", "r", 4, "u", 5, "r", 6, "u", "u", "r", "r",
+        # A guide bought on the way ("h") comes back with the board, not charged again.
+        plan = [0, 1, 2, "u", "r", 3, "u", "u", "r", 4, "u", 5, "r", 6, "h", "u", "u", "r", "r",
                 7, 8, "u", 9, 10]
         slides_done = 0
+        bought = False
         for step in plan:
             if step == "u":
                 self.press(s, "btn_undo")
             elif step == "r":
                 self.press(s, "btn_undonext")
+            elif step == "h":
+                self.press(s, "btn_hitn")
+                bought = True
+                self.assertTrue(Session.game(s.state())["board"]["guideShown"])
             else:
                 self.slide(s, step)
                 slides_done += 1
@@ -101,6 +107,7 @@ class KillAfterEverySlide(ResumeCase):
             self.continue_board(s)
             after = board_view(s.state())
             self.assertEqual(after, before, "after %r" % (step,))
+            self.assertEqual(Session.game(s.state())["rubies"], 15 if bought else 20)
             self.assertIn("resume: level 181 continued", s.log())
         self.assertEqual(slides_done, 11)
         # The redo tail the undo left is still there to take: the last undo was followed by
