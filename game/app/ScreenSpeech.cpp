@@ -3,6 +3,7 @@
 #include "engine/base/StateProviders.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/ui/Text.h"
 #include "game/app/ScreenTable.h"
 #include "game/screens/GameLayer.h"
 #include "game/screens/GameSpeech.h"
@@ -47,6 +48,9 @@ std::string gameWords(const GameLayer& game) {
                                            XRDataUser::getBestMoves(world, level));
     // A board continued after a restart shows its count from the start.
     if (game.getMoveNum() > 0) s += " " + gamespeech::soFar(game.getMoveNum());
+    // The first levels' teaching line under the board.
+    const auto* line = dynamic_cast<const tw::ui::Text*>(game.getLessonLine());
+    if (line && line->isVisible() && !line->getString().empty()) s += " " + line->getString();
     return s;
 }
 

@@ -744,7 +744,7 @@ try {
   await waitFor("the board", (st) => st.board && st.board.shown && onScreen(st, "GameLayer/board"));
   await page.waitForTimeout(600); // the game screen settles
   await screenshot("level1");
-  await expectSpoken(cdp, page, "World 1, level 1. Target 1 move.", "level 1 begun");
+  await expectSpoken(cdp, page, "World 1, level 1. Target 1 move. One slide joins the track.", "level 1 begun");
   await keyboardPlay();
 
   // Mid-level the phone turns on its side, the page takes a tablet's shapes, upright and
