@@ -5,6 +5,7 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/ui/Text.h"
 #include "game/app/ScreenTable.h"
+#include "game/screens/ButtonWords.h"
 #include "game/screens/GameLayer.h"
 #include "game/screens/GameSpeech.h"
 #include "game/screens/LevelLayer.h"
@@ -22,6 +23,9 @@ namespace {
 struct Listening {
     const ScreenSet* screens = nullptr;
     std::vector<size_t> entered; // rows, in the order entered this frame
+    // The button the ring last landed on this frame; only compared, never dereferenced,
+    // until it is found again as a shown screen's focused button.
+    const tw::ui::Button* focused = nullptr;
 };
 
 Listening& state() {
@@ -78,10 +82,21 @@ std::string words(const ScreenSet& screens, size_t row) {
     return rowWords(name.c_str());
 }
 
+// The ring's button, if a shown screen still has it ringed.
+const tw::ui::Button* stillFocused(const ScreenSet& screens, const tw::ui::Button* button) {
+    for (size_t row = 0; button && row < screenTable().size(); ++row) {
+        const BRIXLayerBase* layer = screens.layer(row);
+        if (layer && layer->isActive() && layer->getFocusedButton() == button) return button;
+    }
+    return nullptr;
+}
+
 void speak() {
     Listening& s = state();
     std::vector<size_t> rows;
     rows.swap(s.entered);
+    const tw::ui::Button* focused = s.focused;
+    s.focused = nullptr;
     if (!s.screens) return;
     for (size_t row : rows) {
         const BRIXLayerBase* layer = s.screens->layer(row);
@@ -91,6 +106,20 @@ void speak() {
             Announcer::get().drop(gamespeech::kMovesTopic);
         Announcer::get().say(words(*s.screens, row));
     }
+    // After the screen it is on, which a screen's own first ring comes with.
+    if (const tw::ui::Button* b = stillFocused(*s.screens, focused))
+        Announcer::get().say(buttonWords(*b));
+}
+
+void speakSoon() {
+    if (tw::Scheduler* sch = scheduler())
+        sch->scheduleOnce([](float) { speak(); }, &state(), 0.0f, "screenSpeech");
+}
+
+void ringed(const tw::ui::Button& button) {
+    if (!state().screens) return;
+    state().focused = &button;
+    speakSoon();
 }
 
 void entered(const BRIXLayerBase& layer) {
@@ -101,8 +130,7 @@ void entered(const BRIXLayerBase& layer) {
         // Entered twice in a frame (a replay right after a start) is spoken once.
         s.entered.erase(std::remove(s.entered.begin(), s.entered.end(), row), s.entered.end());
         s.entered.push_back(row);
-        if (tw::Scheduler* sch = scheduler())
-            sch->scheduleOnce([](float) { speak(); }, &s, 0.0f, "screenSpeech");
+        speakSoon();
         return;
     }
 }
@@ -114,6 +142,7 @@ void listen(const ScreenSet& screens) {
     s.screens = &screens;
     s.entered.clear();
     BRIXLayerBase::setEnteredHook(entered);
+    BRIXLayerBase::setFocusedHook(ringed);
     tw::setStateProvider("speech", [] { return Announcer::get().toJson(); });
 }
 
@@ -122,7 +151,9 @@ void stop(const ScreenSet& screens) {
     if (s.screens != &screens) return;
     s.screens = nullptr;
     s.entered.clear();
+    s.focused = nullptr;
     BRIXLayerBase::setEnteredHook(nullptr);
+    BRIXLayerBase::setFocusedHook(nullptr);
     if (tw::Scheduler* sch = scheduler()) sch->unschedule("screenSpeech", &s);
 }
 

@@ -6,6 +6,7 @@ class ScreenSet;
 // the level begun with its target, "Level complete with 2 stars." ... An entry is spoken once
 // the frame's work is done, so the screen's own state (the level just built, the result's
 // stars) is complete, and a screen entered and left again within one frame says nothing.
+// The button the focus ring lands on is said too, after the screen it is on ("Play").
 // Also puts the announcer's record in the state dump (under "app"/"speech").
 namespace screenspeech {
 

@@ -16,6 +16,15 @@ void BRIXLayerBase::setEnteredHook(std::function<void(const BRIXLayerBase&)> hoo
     enteredHook() = std::move(hook);
 }
 
+std::function<void(const tw::ui::Button&)>& BRIXLayerBase::focusedHook() {
+    static std::function<void(const tw::ui::Button&)> hook;
+    return hook;
+}
+
+void BRIXLayerBase::setFocusedHook(std::function<void(const tw::ui::Button&)> hook) {
+    focusedHook() = std::move(hook);
+}
+
 void BRIXLayerBase::enter() {
     if (!rootNode) return;
     enterPlace();

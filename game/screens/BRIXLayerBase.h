@@ -56,6 +56,8 @@ class BRIXLayerBase {
     // Hears every entry of every screen, after the screen's own enter() has begun it (the
     // main scene's spoken account of what is shown). Empty: nobody listens.
     static void setEnteredHook(std::function<void(const BRIXLayerBase&)> hook);
+    // Hears the focus ring landing on a button (Tab, Shift+Tab, or a screen's own choice).
+    static void setFocusedHook(std::function<void(const tw::ui::Button&)> hook);
 
   protected:
     // Fits the screen's edge-bound parts (bars, backdrop) to the current window, from the
@@ -78,6 +80,7 @@ class BRIXLayerBase {
     tw::Node* rootNode = nullptr; // owned by the main layer's scene graph
 
   private:
+    static std::function<void(const tw::ui::Button&)>& focusedHook();
     void moveFocus(int step);
     void enterPlace();
     void exitPlace();

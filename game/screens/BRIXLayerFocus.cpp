@@ -97,6 +97,7 @@ void BRIXLayerBase::focusOn(ui::Button* button) {
     focusRing->setColor(kRingColor);
     focusRing->setPosition(Vec2(s.width * 0.5f, s.height * 0.5f));
     focused->addChild(focusRing, kRingZ, "focus_ring");
+    if (focusedHook()) focusedHook()(*focused);
 }
 
 bool BRIXLayerBase::focusKey(const KeyPress& press) {
