@@ -66,6 +66,8 @@ class ResumeCase(unittest.TestCase):
 
     def continue_board(self, s):
         self.assertTrue(self.offered(s), "home offers to continue:\n" + s.log())
+        # The one offer stands in the middle of home's row of offers.
+        self.assertEqual(s.state()["nodes"][CONTINUE]["position"], [360, 330])
         s.tap_node(CONTINUE, 0.3)
         self.assertTrue(Session.game(s.state())["entered"]["game"])
 
