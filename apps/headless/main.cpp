@@ -11,6 +11,7 @@
 #include "engine/base/Random.h"
 #include "engine/jni/HostCallRegistry.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
 
 #include <cstdint>
@@ -257,6 +258,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The system's wish for less motion, named as the desktop game reads it.
+    if (const char* reduced = std::getenv("TILEWEND_REDUCED_MOTION"))
+        tw::Director::getInstance()->setReducedMotion(reduced[0] != '\0' && reduced[0] != '0');
     runner.frames(int(opt.frames));
     if (opt.script.empty()) {
         std::printf("tilewend-headless: %u frames, %.3f s virtual time\n", runner.frameCount(),

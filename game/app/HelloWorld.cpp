@@ -1,14 +1,12 @@
 #include "game/app/HelloWorld.h"
 
-#include "engine/storage/UserDefault.h"
-
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "game/app/BRIXBaseScene.h"
 #include "game/app/XRResourceUtil.h"
 #include "game/host/Analytics.h"
 #include "game/level/BRIXLvData.h"
-#include "game/services/XRDataUser.h"
+#include "game/services/NewPlayer.h"
 #include "game/services/XRUtilGame.h"
 
 #include <new>
@@ -38,10 +36,7 @@ bool HelloWorld::init() {
 }
 
 void HelloWorld::recordLaunch() {
-    tw::UserDefault::Batch batch; // one write to disk for the three, before the first frame
-    XRDataUser::setInGame(true);
-    XRDataUser::setCanShowPingJia(true);
-    XRDataUser::countLaunch();
+    NewPlayer::recordLaunch();
 }
 
 void HelloWorld::startGame() {

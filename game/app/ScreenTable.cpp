@@ -8,6 +8,7 @@
 #include "game/screens/LevelLayer.h"
 #include "game/screens/OverLayer.h"
 #include "game/screens/PauseLayer.h"
+#include "game/screens/SettingsLayer.h"
 #include "game/screens/ShopLayer.h"
 #include "game/screens/StageLayer.h"
 
@@ -82,17 +83,30 @@ void linkEditor(const ScreenSet& made, BRIXLayerBase* self) {
     editor->regGameLayer(made.find<GameLayer>());
 }
 
+void linkSettings(const ScreenSet& made, BRIXLayerBase* self) {
+    auto* settings = as<SettingsLayer>(self);
+    HomeLayer* home = made.find<HomeLayer>();
+    PauseLayer* pause = made.find<PauseLayer>();
+    home->regSettingsLayer(settings);
+    pause->regSettingsLayer(settings);
+    settings->regHomeLayer(home);
+    settings->regPauseLayer(pause);
+    settings->regGameLayer(made.find<GameLayer>());
+}
+
 // Keys: the dialogs first (level complete, shop, pause), then the game screen, which stays
-// shown under a list screen sliding away, then the lists and home.
-constexpr std::array<ScreenRow, 8> kScreens = {{
-    {"home", "HomeLayer.csb", 0, 6, true, makeScreen<HomeLayer>, linkHome},
-    {"stage", "StageLayer.csb", 3, 5, false, makeScreen<StageLayer>, linkStage},
-    {"level", "LevelLayer.csb", 2, 4, false, makeScreen<LevelLayer>, linkLevel},
-    {"game", "GameLayer.csb", 1, 3, false, makeScreen<GameLayer>, linkGame},
+// shown under a list screen sliding away, then the lists and home. Settings cover the pause
+// dialog they are opened over, and hear keys before it.
+constexpr std::array<ScreenRow, 9> kScreens = {{
+    {"home", "HomeLayer.csb", 0, 7, true, makeScreen<HomeLayer>, linkHome},
+    {"stage", "StageLayer.csb", 3, 6, false, makeScreen<StageLayer>, linkStage},
+    {"level", "LevelLayer.csb", 2, 5, false, makeScreen<LevelLayer>, linkLevel},
+    {"game", "GameLayer.csb", 1, 4, false, makeScreen<GameLayer>, linkGame},
     {"shop", "ShopLayer_0.csb", 10, 1, false, makeScreen<ShopLayer>, linkShop},
-    {"pause", "PauseLayer.csb", 11, 2, false, makeScreen<PauseLayer>, linkPause},
+    {"pause", "PauseLayer.csb", 11, 3, false, makeScreen<PauseLayer>, linkPause},
     {"over", "OverLayer.csb", 12, 0, false, makeScreen<OverLayer>, linkOver},
-    {"editor", "EditorLayer.csb", 4, 7, false, makeScreen<EditorLayer>, linkEditor},
+    {"editor", "EditorLayer.csb", 4, 8, false, makeScreen<EditorLayer>, linkEditor},
+    {"settings", "SettingsLayer.csb", 13, 2, false, makeScreen<SettingsLayer>, linkSettings},
 }};
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "game/board/LessonHand.h"
 
-#include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
+#include "game/services/PlayerSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +88,7 @@ void LessonHand::onEnter() {
 }
 
 bool LessonHand::isResting() const {
-    return loopsDone >= kLoopsBeforeRest || Director::getInstance()->prefersReducedMotion();
+    return loopsDone >= kLoopsBeforeRest || PlayerSettings::reducedMotion();
 }
 
 void LessonHand::update(float dt) {

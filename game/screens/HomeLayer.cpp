@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "game/host/AdLayer.h"
 #include "game/screens/EditorLayer.h"
+#include "game/screens/SettingsLayer.h"
 #include "game/screens/ShopLayer.h"
 #include "game/screens/StageLayer.h"
 #include "game/services/SoundManager.h"
@@ -21,6 +22,7 @@ enum HomeTag {
     kSoundOff = 1007,
     kShop = 1008,
     kEditor = 1009,
+    kSettings = 1010,
 };
 }
 
@@ -32,6 +34,7 @@ void HomeLayer::initial() {
     auto* classMode = screen::wireButton(rootNode, "btn_classmode", kClassMode, handler);
     auto* shop = screen::wireButton(rootNode, "btn_shop", kShop, handler);
     screen::wireButton(rootNode, "editor_door/btn_editor", kEditor, handler);
+    screen::wireButton(rootNode, "btn_settings", kSettings, handler);
     musicOnButton = screen::wireButton(rootNode, "btn_music_on", kMusicOn, handler);
     musicOffButton = screen::wireButton(rootNode, "btn_music_off", kMusicOff, handler);
     soundOnButton = screen::wireButton(rootNode, "btn_sound_on", kSoundOn, handler);
@@ -115,6 +118,10 @@ void HomeLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
     case kEditor:
         exit();
         if (editorLayer) editorLayer->enter();
+        break;
+    case kSettings:
+        exit();
+        if (settingsLayer) settingsLayer->enterFrom(SettingsLayer::From::Home);
         break;
     default:
         break;

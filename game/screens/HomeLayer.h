@@ -10,6 +10,7 @@ class GameLayer;
 class StageLayer;
 class ShopLayer;
 class EditorLayer;
+class SettingsLayer;
 
 // The first screen: title, play, shop, the music and sound switch pairs, and the door to
 // the board editor.
@@ -23,6 +24,7 @@ class HomeLayer : public BRIXLayerBase {
     void regShopLayer(ShopLayer* layer) { shopLayer = layer; }
     void regEditorLayer(EditorLayer* layer) { editorLayer = layer; }
     void regGameLayer(GameLayer* layer) { gameLayer = layer; }
+    void regSettingsLayer(SettingsLayer* layer) { settingsLayer = layer; }
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
     // Enter with no button ringed presses play, the screen's default.
     bool onKey(const tw::KeyPress& press) override;
@@ -46,7 +48,8 @@ class HomeLayer : public BRIXLayerBase {
     tw::ui::Button* musicOffButton = nullptr;
     tw::ui::Button* soundOnButton = nullptr;
     tw::ui::Button* soundOffButton = nullptr;
-    EditorLayer* editorLayer = nullptr; // the board editor, behind the small corner button
+    EditorLayer* editorLayer = nullptr;     // the board editor, behind the small corner button
+    SettingsLayer* settingsLayer = nullptr; // behind the gear beside the sound switch
     GameLayer* gameLayer = nullptr;
     std::vector<tw::ui::Button*> offerRow; // in the row's order, left to right
     tw::ui::Button* continueButton = nullptr;

@@ -5,6 +5,7 @@
 #include "game/screens/GameLayer.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/LevelLayer.h"
+#include "game/screens/SettingsLayer.h"
 #include "game/services/SoundManager.h"
 
 using namespace tw;
@@ -22,6 +23,7 @@ void PauseLayer::initial() {
     screen::wireButton(dialog, "btn_continue", kContinue, handler);
     screen::wireButton(dialog, "btn_tomenu", kToMenu, handler);
     screen::wireButton(dialog, "btn_tohome", kToHome, handler);
+    screen::wireButton(dialog, "settings_door/btn_settings", kSettingsTag, handler);
     musicCheckmark = screen::find(music, "checkmark");
     soundCheckmark = screen::find(sound, "checkmark");
     addShareControl(handler);
@@ -84,6 +86,9 @@ void PauseLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
         break;
     case kShareTag:
         shareBoard();
+        break;
+    case kSettingsTag:
+        if (settingsLayer) settingsLayer->enterFrom(SettingsLayer::From::Pause);
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 class GameLayer;
 class LevelLayer;
 class HomeLayer;
+class SettingsLayer;
 
 // The pause dialog: music and sound check boxes, continue, to the level select, to home;
 // and beside them, sharing the board's code.
@@ -19,16 +20,20 @@ class PauseLayer : public BRIXLayerBase {
     void regGameLayer(GameLayer* layer) { gameLayer = layer; }
     void regLevelLayer(LevelLayer* layer) { levelLayer = layer; }
     void regHomeLayer(HomeLayer* layer) { homeLayer = layer; }
+    void regSettingsLayer(SettingsLayer* layer) { settingsLayer = layer; }
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
     bool onKey(const tw::KeyPress& press) override;
+    // The check marks shown again from the switches (settings, opened over the dialog, may
+    // have changed them).
+    void refreshCheckmarks();
 
   protected:
     void layoutToWindow() override;
 
   private:
     static constexpr int kShareTag = 6006;
+    static constexpr int kSettingsTag = 6007;
     screen::WindowFit fit;
-    void refreshCheckmarks();
     // The share button under the dialog and the code it shared (PauseShare.cpp).
     void addShareControl(const screen::ButtonHandler& handler);
     void shareBoard();
@@ -36,6 +41,7 @@ class PauseLayer : public BRIXLayerBase {
     GameLayer* gameLayer = nullptr;
     LevelLayer* levelLayer = nullptr;
     HomeLayer* homeLayer = nullptr;
+    SettingsLayer* settingsLayer = nullptr; // opened over the dialog, the game held beneath
     tw::Node* musicCheckmark = nullptr;
     tw::Node* soundCheckmark = nullptr;
     tw::Node* dialog = nullptr;

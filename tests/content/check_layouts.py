@@ -20,7 +20,8 @@ UI = os.path.join(ASSETS, "ui")
 SKIP = 77
 
 LAYOUT_FILES = ["HomeLayer.csb", "StageLayer.csb", "LevelLayer.csb", "GameLayer.csb",
-                "ShopLayer_0.csb", "PauseLayer.csb", "OverLayer.csb", "itemNode.csb", "EditorLayer.csb"]
+                "ShopLayer_0.csb", "PauseLayer.csb", "OverLayer.csb", "itemNode.csb", "EditorLayer.csb",
+                "SettingsLayer.csb"]
 
 ROOT_NAMES = {
     "HomeLayer.csb": {"HomeLayer"}, "StageLayer.csb": {"StageLayer"},
@@ -28,6 +29,7 @@ ROOT_NAMES = {
     "ShopLayer_0.csb": {"ShopLayer_0", "ShopLayer"}, "PauseLayer.csb": {"PauseLayer"},
     "OverLayer.csb": {"OverLayer"}, "itemNode.csb": {"itemNode"},
     "EditorLayer.csb": {"EditorLayer"},
+    "SettingsLayer.csb": {"SettingsLayer"},
 }
 
 # What each screen's code looks up: name path -> kind (None: any kind of node).
@@ -36,7 +38,17 @@ REQUIRED = {
     "HomeLayer.csb": {
         "bg": S, "game_title": S, "btn_play": B, "btn_starmode": B, "btn_classmode": B,
         "btn_shop": B, "btn_music_on": B, "btn_music_off": B, "btn_sound_on": B,
-        "btn_sound_off": B, "editor_door/btn_editor": B,
+        "btn_sound_off": B, "editor_door/btn_editor": B, "btn_settings": B,
+    },
+    "SettingsLayer.csb": {
+        "dim": "Panel", "bg": S, "header": S, "title": T, "btn_back": B, "main": None,
+        "main/btn_music_on": B, "main/btn_music_off": B, "main/btn_sound_on": B,
+        "main/btn_sound_off": B, "main/row_motion/btn_switch": B,
+        "main/row_motion/btn_switch/on": S, "main/row_motion/txt_detail": T,
+        "main/row_vibration/btn_switch": B, "main/row_vibration/btn_switch/on": S,
+        "main/btn_credits": B, "main/btn_reset": B, "main/txt_note": T, "main/txt_version": T,
+        "confirm": None, "confirm/dialog": S, "confirm/dialog/btn_keep": B,
+        "confirm/dialog/btn_confirm": B, "credits": None, "credits/ScrollView": "ScrollView",
     },
     "EditorLayer.csb": {
         "bg": S, "header": S, "title": T, "btn_back": B, "board": S, "txt_verdict": T,
@@ -74,7 +86,8 @@ REQUIRED = {
     },
     "PauseLayer.csb": {
         "dialog": S, "dialog/btn_music": B, "dialog/btn_sound": B, "dialog/btn_continue": B,
-        "dialog/btn_tomenu": B, "dialog/btn_tohome": B, "dialog/btn_music/checkmark": S,
+        "dialog/btn_tomenu": B, "dialog/btn_tohome": B, "dialog/settings_door/btn_settings": B,
+        "dialog/btn_music/checkmark": S,
         "dialog/btn_sound/checkmark": S,
     },
     "OverLayer.csb": {

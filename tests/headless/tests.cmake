@@ -82,3 +82,21 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/game/app/GameApp.cpp)
   set_tests_properties(headless.save_notice_once PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
 endif()
+# Resetting progress keeps everything until its second step, then leaves a new player's store.
+if(EXISTS ${CMAKE_SOURCE_DIR}/game/app/GameApp.cpp)
+  add_test(NAME headless.settings_reset_store COMMAND ${CMAKE_COMMAND}
+    -DRUNNER=$<TARGET_FILE:tilewend-headless>
+    -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/data/settings_reset_store.tws
+    -DEXPECTED=${CMAKE_CURRENT_LIST_DIR}/data/settings_reset_store.expected
+    -P ${CMAKE_CURRENT_LIST_DIR}/expect_reset_store.cmake)
+  set_tests_properties(headless.settings_reset_store PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+  # The system's wish for less motion is the setting's default; the player's choice wins.
+  add_test(NAME headless.settings_system_reduced_motion COMMAND ${CMAKE_COMMAND}
+    -DRUNNER=$<TARGET_FILE:tilewend-headless>
+    -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/data/settings_system_reduced_motion.tws -DSCENE=game
+    -P ${CMAKE_CURRENT_LIST_DIR}/run_script.cmake)
+  set_tests_properties(headless.settings_system_reduced_motion PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TILEWEND_REDUCED_MOTION=1"
+    TIMEOUT 120)
+endif()

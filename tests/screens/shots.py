@@ -11,7 +11,8 @@ import session as e2e  # noqa: E402
 
 SIZES = [(720, 1280), (720, 1560), (960, 1280)]
 SCREENS = ["home", "world_select", "level_select", "game", "game_hint", "ball_running",
-           "pause", "shop", "level_complete", "editor", "home_continue"]
+           "pause", "shop", "level_complete", "editor", "home_continue", "settings",
+           "settings_reset", "credits"]
 DEFAULT_SEED = 1
 # The first level of the third world: unlocked on a fresh profile, twelve moves long, with a
 # full board, so a half-played game shows a real puzzle.
@@ -135,6 +136,20 @@ def capture(runner, size, outdir, seed=DEFAULT_SEED, only=None):
             s.close()
         finally:
             shutil.rmtree(store, True)
+
+    # Settings from home, the reset's question, and the credits at their top.
+    if want & {"settings", "settings_reset", "credits"}:
+        s = SeededSession(runner, size, seed)
+        try:
+            s.tap_node("HomeLayer/btn_settings", SETTLE)
+            take(s, "settings")
+            s.tap_node("SettingsLayer/main/btn_reset", SETTLE)
+            take(s, "settings_reset")
+            s.tap_node("SettingsLayer/confirm/dialog/btn_keep", SETTLE)
+            s.tap_node("SettingsLayer/main/btn_credits", SETTLE)
+            take(s, "credits")
+        finally:
+            s.close()
 
     # A second run plays level 1 to its end: the ball on its way, then the stars awarded.
     if drags_work and want & {"ball_running", "level_complete"}:

@@ -230,6 +230,7 @@ PINS = {
     "LevelLayer": {"header": ("top", 0), "title": ("top", 0), "btn_back": ("top", -1),
                    "btn_shop": ("top", 1), "btn_free": ("bottom", 0)},
     "GameLayer": {"header": ("top", 0), "footer": ("bottom", 0)},
+    "SettingsLayer": {"header": ("top", 0), "title": ("top", 0), "btn_back": ("top", -1)},
 }
 MAX_TOP_BAR_SHIFT = 115
 WIDEST_HEADER = 960

@@ -228,6 +228,7 @@ def home_layer():
         button("btn_music_off", "ui/btn_music_off.png", (280, 200), visible=False),
         button("btn_sound_on", "ui/btn_sound_on.png", (440, 200)),
         button("btn_sound_off", "ui/btn_sound_off.png", (440, 200), visible=False),
+        button("btn_settings", "ui/btn_settings.png", (600, 200)),
         # The board editor's door, in the top corner the shop pill leaves free.
         # The pill narrowed to the shop pill's width, its label kept upright. The scale sits
         # on a holder, since a press sets the button's own scale to 0.8 and back to 1.
@@ -420,6 +421,10 @@ def pause_layer():
             captioned("Levels", dw - 110, 74),
             button("btn_tohome", "ui/btn_home.png", (dw + 110, 160)),
             captioned("Home", dw + 110, 74),
+            # The settings door in the corner the ribbon leaves free, on a holder since a press
+            # sets the button's own scale.
+            node("settings_door", (28, DIALOG_H - 24), [
+                button("btn_settings", "ui/btn_settings.png", (0, 0))], scale=[0.82, 0.82]),
         ]),
     ])
 
@@ -479,6 +484,8 @@ def editor_layer():
     ])
 
 
+from settings_layout import settings_layer  # noqa: E402
+
 LAYOUTS = {
     "HomeLayer.csb": home_layer,
     "StageLayer.csb": stage_layer,
@@ -488,6 +495,7 @@ LAYOUTS = {
     "PauseLayer.csb": pause_layer,
     "OverLayer.csb": over_layer,
     "EditorLayer.csb": editor_layer,
+    "SettingsLayer.csb": settings_layer,
     "itemNode.csb": item_node,
 }
 

@@ -276,6 +276,35 @@ void iconSound(cairo_t* cr) {
     strokeRound(cr, 5);
 }
 
+// A cog: eight square-cut teeth round a ring, its hole cut through.
+void iconGear(cairo_t* cr) {
+    const int teeth = 8;
+    const double outer = 26, root = 19, hole = 8.5;
+    const double half = M_PI / teeth * 0.5; // a tooth's half width, as an angle at the root
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_new_path(cr); // the first line_to starts the outline
+    for (int i = 0; i < teeth; ++i) {
+        const double a = 2 * M_PI * i / teeth;
+        // Root, up the tooth's flank, across its top, down the other flank, root.
+        const double corners[][2] = {{root, a - 2 * half},
+                                     {root, a - half},
+                                     {outer, a - half * 0.7},
+                                     {outer, a + half * 0.7},
+                                     {root, a + half}};
+        for (const auto& [r, angle] : corners)
+            cairo_line_to(cr, r * std::cos(angle), r * std::sin(angle));
+    }
+    cairo_close_path(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, hole, 0, 2 * M_PI);
+    cairo_close_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 2.5);
+    cairo_fill_preserve(cr);
+    cairo_stroke(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
 void iconPlay(cairo_t* cr) {
     cairo_move_to(cr, -20, -25);
     cairo_line_to(cr, 26, 0);
@@ -469,6 +498,26 @@ void worldButton(cairo_t* cr, const World& w) {
                 {0, 0, 0, 0.55});
 }
 
+// A settings switch: a recessed track with a moulded knob, to the left and grey when off,
+// to the right on the round buttons' purple when on.
+void settingsSwitch(cairo_t* cr, bool on) {
+    // Drawn inside a finger-sized box (130 x 90), so the margin round the track takes taps too.
+    const double x = 11, y = 20, w = 108, h = 50, r = h / 2;
+    const Rgba track = on ? hex(0xB066E8) : hex(0x8E87A6);
+    roundedRect(cr, x, y, w, h, r);
+    setColour(cr, darker(track, 0.15));
+    cairo_fill(cr);
+    innerShadow(cr, [&](cairo_t* k) { roundedRect(k, x, y, w, h, r); }, 0, 3, 3, {0, 0, 0, 0.6});
+    roundedRect(cr, x + 0.75, y + 0.75, w - 1.5, h - 1.5, r - 0.75);
+    cairo_set_line_width(cr, 1.5);
+    setColour(cr, darker(track, 0.5));
+    cairo_stroke(cr);
+    const double kr = 21, kx = on ? x + w - r : x + r, ky = y + r - 2;
+    moulded(
+        cr, [&](cairo_t* k, double dy) { circle(k, kx, ky + dy, kr); }, ky - kr, ky + kr,
+        hex(0xF6F2FF), 3);
+}
+
 } // namespace
 
 void addButtonFrames(std::vector<FrameArt>& out) {
@@ -493,6 +542,7 @@ void addButtonFrames(std::vector<FrameArt>& out) {
         {"ui/btn_music_off.png", 0x8E87A6, iconMusicStruck, true},
         {"ui/btn_sound_on.png", 0xB066E8, iconSound, false},
         {"ui/btn_sound_off.png", 0x8E87A6, iconSound, true},
+        {"ui/btn_settings.png", 0xB066E8, iconGear, false},
     };
     for (const Round& r : rounds)
         out.push_back({r.name, 110, 110,
@@ -513,6 +563,8 @@ void addButtonFrames(std::vector<FrameArt>& out) {
                        iconAt(cr, 42, 42, 0.95, iconVideo, kGreen);
                    }});
     out.push_back({"ui/btn_pack.png", 500, 110, packRow});
+    out.push_back({"ui/switch_off.png", 130, 90, [](cairo_t* cr) { settingsSwitch(cr, false); }});
+    out.push_back({"ui/switch_on.png", 130, 90, [](cairo_t* cr) { settingsSwitch(cr, true); }});
 
     const World worlds[4] = {
         {"WORLD 1", "MEADOW", hex(0x4DBB35), emblemLeaf},

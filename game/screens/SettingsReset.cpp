@@ -1,0 +1,43 @@
+// Resetting progress, in two steps: the button asks, and only the question's RESET empties
+// the saved record (KEEP and the back button leave everything as it was). The store goes
+// back to a new player's in one transaction; then what the running game holds in memory
+// follows it: the sound switches (music starts again if it was off), the ruby labels, and a
+// level played under the pause dialog, which is left as the dialog's home button leaves it
+// (its stars and unlocks were the old player's).
+#include "engine/base/Log.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Text.h"
+#include "game/screens/GameLayer.h"
+#include "game/screens/PauseLayer.h"
+#include "game/screens/SettingsLayer.h"
+#include "game/services/NewPlayer.h"
+#include "game/services/SoundManager.h"
+#include "game/services/XRDataUser.h"
+#include "game/services/XRGameEvCenter.h"
+
+using namespace tw;
+
+void SettingsLayer::askReset() {
+    show(View::Confirm);
+}
+
+void SettingsLayer::confirmReset() {
+    {
+        UserDefault::Batch batch; // the record and the switches' keys in one transaction
+        NewPlayer::resetToNewPlayer();
+        SoundManager* sound = SoundManager::getInstance();
+        if (sound->isMusicOpened() != XRDataUser::getMusicSwitch())
+            sound->setMusicSwitch(XRDataUser::getMusicSwitch());
+        if (sound->isSoundOpened() != XRDataUser::getSoundSwitch())
+            sound->setSoundSwitch(XRDataUser::getSoundSwitch());
+    }
+    log("Settings: progress reset to a new player's");
+    if (from == From::Pause) {
+        if (pauseLayer) pauseLayer->exit();
+        if (gameLayer) gameLayer->exit();
+        from = From::Home; // back now leads home, where a new player starts
+    }
+    XRGameEvCenter::throwEvent(EVENT_GAME_TOOL_CHANGE, nullptr);
+    show(View::Main);
+    if (auto* text = dynamic_cast<ui::Text*>(note)) text->setString("Progress reset");
+}
