@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/PauseLayer.h"
+#include "game/services/Haptics.h"
 #include "game/services/PlayerSettings.h"
 #include "game/services/SoundManager.h"
 
@@ -147,9 +148,10 @@ void SettingsLayer::refreshMotion() {
 }
 
 void SettingsLayer::refreshVibration() {
-    // Nothing this build runs on vibrates: the row stays out of sight (it is the last of the
-    // switch rows, so no gap opens between them).
-    screen::setVisible(vibrationRow, false);
+    // Where nothing can vibrate the row stays out of sight (it is the last of the switch rows,
+    // so no gap opens between them).
+    screen::setVisible(vibrationRow, tw::Haptics::available());
+    showSwitch(vibrationRow, tw::Haptics::enabled());
 }
 
 void SettingsLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
@@ -181,6 +183,10 @@ void SettingsLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
     case kMotion:
         PlayerSettings::setReducedMotion(!PlayerSettings::reducedMotion());
         refreshMotion();
+        break;
+    case kVibration:
+        tw::Haptics::setEnabled(!tw::Haptics::enabled());
+        refreshVibration();
         break;
     case kCredits:
         openCredits();

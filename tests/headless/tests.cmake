@@ -100,3 +100,10 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/game/app/GameApp.cpp)
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TILEWEND_REDUCED_MOTION=1"
     TIMEOUT 120)
 endif()
+# On a device that vibrates, settings offer the vibration switch.
+if(EXISTS ${CMAKE_SOURCE_DIR}/game/app/GameApp.cpp)
+  add_test(NAME headless.settings_vibration COMMAND $<TARGET_FILE:tilewend-headless> --size 360x640
+    --vibrate --script ${CMAKE_CURRENT_LIST_DIR}/data/settings_vibration.tws)
+  set_tests_properties(headless.settings_vibration PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+endif()
