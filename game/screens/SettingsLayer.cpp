@@ -210,6 +210,14 @@ bool SettingsLayer::onKey(const KeyPress& press) {
         scrollCredits(press.code == KeyCode::Down ? 1 : -1);
         return true;
     }
+    // The arrows walk the ring as Tab and Shift+Tab do: a short list, read top to bottom.
+    const bool back = press.code == KeyCode::Up || press.code == KeyCode::Left;
+    if (back || press.code == KeyCode::Down || press.code == KeyCode::Right) {
+        KeyPress tab = press;
+        tab.code = KeyCode::Tab;
+        tab.shift = back;
+        return focusKey(tab);
+    }
     // Esc presses the header's back button, which leaves the credits or the question first.
     return focusKey(press);
 }
