@@ -17,18 +17,17 @@ namespace {
 const char* const kFile = "licences.txt";
 const char* const kWaitKey = "creditsWait";
 constexpr float kWaitSeconds = 0.25f;
-constexpr float kMargin = 50;    // left and right of the text, and above the first block
-constexpr float kGap = 22;       // between paragraphs
+constexpr float kMargin = 50;     // left and right of the text, and above the first block
+constexpr float kGap = 22;        // between paragraphs
 constexpr float kHeadingGap = 40; // above a heading
-constexpr float kKeyStep = 320;  // one arrow key's scroll
+constexpr float kKeyStep = 320;   // one arrow key's scroll
 const char* const kBodyFont = "fonts/Quicksand-Bold.ttf";
 const char* const kTitleFont = "fonts/LeagueSpartan-Bold.otf";
 const Color4B kBodyColor{255, 246, 226, 255};
 const Color4B kHeadingColor{255, 212, 96, 255};
 
 ui::ScrollView* scrollOf(Node* credits) {
-    return credits ? dynamic_cast<ui::ScrollView*>(credits->getChildByName("ScrollView"))
-                   : nullptr;
+    return credits ? dynamic_cast<ui::ScrollView*>(credits->getChildByName("ScrollView")) : nullptr;
 }
 
 ui::Text* label(const std::string& s, bool heading, float width) {
@@ -99,9 +98,9 @@ void SettingsLayer::fillCredits() {
     if (blocks.empty()) {
         log("Settings: %s could not be read; the credits show a note instead", kFile);
         stack(scroll, {{label("The notices could not be read. They are in the file licences.txt "
-                            "that comes with the game.",
-                            false, width),
-                      false}});
+                              "that comes with the game.",
+                              false, width),
+                        false}});
         return;
     }
     std::vector<std::pair<ui::Text*, bool>> labels;
@@ -128,10 +127,10 @@ void SettingsLayer::fitCredits() {
         creditsHeight = scroll->getContentSize().height;
     }
     // The root is centred on the window: a taller window adds a band above and below it.
-    const float band = std::max(0.0f, (screen::winSize().height - rootNode->getContentSize().height) / 2);
+    const float band =
+        std::max(0.0f, (screen::winSize().height - rootNode->getContentSize().height) / 2);
     const Size size(scroll->getContentSize().width, creditsHeight + 2 * band);
-    if (size == scroll->getContentSize() && scroll->getPositionY() == creditsBottom - band)
-        return;
+    if (size == scroll->getContentSize() && scroll->getPositionY() == creditsBottom - band) return;
     scroll->setPositionY(creditsBottom - band);
     scroll->setContentSize(size);
     if (creditsBlocks > 0) {

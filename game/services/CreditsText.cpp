@@ -8,8 +8,10 @@ namespace credits {
 namespace {
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' '))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' '))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -27,7 +29,8 @@ std::string cleaned(std::string_view line) {
 }
 
 bool isUnderline(std::string_view line) {
-    return line.size() >= 3 && std::all_of(line.begin(), line.end(), [](char c) { return c == '='; });
+    return line.size() >= 3 &&
+           std::all_of(line.begin(), line.end(), [](char c) { return c == '='; });
 }
 
 bool endsItsLine(std::string_view line) {
@@ -56,8 +59,8 @@ Block paragraph(const std::vector<std::string>& lines) {
     for (size_t i = 0; i < count; ++i) {
         const std::string_view line = trimmed(lines[i]);
         if (i > 0) {
-            const bool own = block.heading || endsItsLine(trimmed(lines[i - 1])) ||
-                             startsAnItem(line);
+            const bool own =
+                block.heading || endsItsLine(trimmed(lines[i - 1])) || startsAnItem(line);
             block.text += block.heading ? ' ' : (own ? '\n' : ' ');
         }
         block.text += line;

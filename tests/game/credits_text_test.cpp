@@ -30,10 +30,10 @@ TEST(CreditsText, OddBytesGiveBlocksNeverAFailure) {
     } cases[] = {
         {"", 0},
         {"\n\n \n\t\n", 0},
-        {"=====\n", 1},                       // an underline alone is plain text
-        {"a\r\nb\r\n\r\nc", 2},               // Windows line ends
-        {std::string("x\0y\x01z", 5), 1},     // control bytes dropped
-        {"\xff\xfe broken utf-8 \xc3", 1},    // passed on for the label to draw as it can
+        {"=====\n", 1},                    // an underline alone is plain text
+        {"a\r\nb\r\n\r\nc", 2},            // Windows line ends
+        {std::string("x\0y\x01z", 5), 1},  // control bytes dropped
+        {"\xff\xfe broken utf-8 \xc3", 1}, // passed on for the label to draw as it can
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
