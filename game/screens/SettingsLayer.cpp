@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/PauseLayer.h"
+#include "game/services/Announcer.h"
 #include "game/services/Haptics.h"
 #include "game/services/PlayerSettings.h"
 #include "game/services/SoundManager.h"
@@ -122,7 +123,12 @@ void SettingsLayer::show(View next) {
     screen::setVisible(creditsView, view == View::Credits);
     setText(title, view == View::Credits ? "CREDITS" : "SETTINGS");
     if (view == View::Main) refresh();
-    if (view == View::Confirm) screen::popIn(confirmDialog);
+    if (view == View::Confirm) {
+        screen::popIn(confirmDialog);
+        Announcer::get().say("Reset progress? Stars, levels, rubies, your own boards and these "
+                             "settings go back to a new player's. Keep, or reset.");
+    }
+    if (view == View::Credits) Announcer::get().say("Credits and licence notices");
 }
 
 void SettingsLayer::refresh() {

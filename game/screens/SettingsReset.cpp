@@ -10,6 +10,7 @@
 #include "game/screens/GameLayer.h"
 #include "game/screens/PauseLayer.h"
 #include "game/screens/SettingsLayer.h"
+#include "game/services/Announcer.h"
 #include "game/services/NewPlayer.h"
 #include "game/services/SoundManager.h"
 #include "game/services/XRDataUser.h"
@@ -40,4 +41,5 @@ void SettingsLayer::confirmReset() {
     XRGameEvCenter::throwEvent(EVENT_GAME_TOOL_CHANGE, nullptr);
     show(View::Main);
     if (auto* text = dynamic_cast<ui::Text*>(note)) text->setString("Progress reset");
+    Announcer::get().say("Progress reset");
 }
