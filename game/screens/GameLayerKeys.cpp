@@ -7,6 +7,7 @@
 #include "game/board/TileMatrix.h"
 #include "game/screens/FocusRing.h"
 #include "game/screens/GameLayer.h"
+#include "game/screens/GameSpeech.h"
 
 using namespace tw;
 
@@ -116,5 +117,6 @@ bool GameLayer::onKey(const KeyPress& press) {
         return false;
     }
     placeCursorMark();
+    gamespeech::sayCursor(*tileMatrix, cursorI, cursorJ, tilePicked);
     return true;
 }

@@ -1,5 +1,9 @@
 #include "game/screens/GameSpeech.h"
 
+#include "game/board/TileMatrix.h"
+#include "game/board/TileSprite.h"
+#include "game/core/Cell.h"
+#include "game/core/TrackRules.h"
 #include "game/services/Announcer.h"
 
 namespace gamespeech {
@@ -11,7 +15,47 @@ std::string counted(int n, const char* one, const char* many) {
 std::string target(int moves) {
     return moves > 0 ? " Target " + counted(moves, "move", "moves") : std::string();
 }
+const char* side(tw::core::TilePath p) {
+    switch (p) {
+    case tw::core::PathUp:
+        return "top";
+    case tw::core::PathDown:
+        return "bottom";
+    case tw::core::PathLeft:
+        return "left";
+    default:
+        return "right";
+    }
+}
+
+std::string track(const tw::core::Cell& cell) {
+    const tw::core::TileOpenings o = tw::core::tileOpenings(cell.kind, cell.opening);
+    switch (cell.kind) {
+    case tw::core::TileStart:
+        return o.count ? std::string("start, open to the ") + side(o.p[0]) : "start";
+    case tw::core::TileGoal:
+        return o.count ? std::string("goal, open to the ") + side(o.p[0]) : "goal";
+    case tw::core::TileStraight:
+    case tw::core::TileCurve:
+        if (o.count < 2) break; // drawn and played as a blank
+        return std::string(cell.kind == tw::core::TileStraight ? "straight" : "curve") +
+               " joining " + side(o.p[0]) + " and " + side(o.p[1]);
+    default:
+        break;
+    }
+    return "blank tile";
+}
 } // namespace
+
+std::string cellWords(int column, int row, const tw::core::Cell* cell, bool star) {
+    std::string s =
+        "Column " + std::to_string(column + 1) + ", row " + std::to_string(row + 1) + ": ";
+    if (!cell || cell->kind == tw::core::TileNone) return s + "empty.";
+    s += track(*cell);
+    if (cell->fixed) s += ", fixed";
+    if (star) s += ", with a star";
+    return s + ".";
+}
 
 std::string levelBegun(int world, int level, int targetMoves, int best) {
     std::string s = "World " + std::to_string(world) + ", level " + std::to_string(level) + ".";
@@ -51,6 +95,13 @@ void sayMoves(int count) {
 
 void sayStar(int count) {
     Announcer::get().say(starCollected(count));
+}
+
+void sayCursor(const TileMatrix& board, int column, int row, bool picked) {
+    const TileSprite* tile = board.getTile(column, row);
+    const std::string where =
+        cellWords(column, row, tile ? &tile->getCell() : nullptr, tile && tile->hasStar());
+    Announcer::get().say(picked ? "Picked. " + where + " An arrow slides it." : where);
 }
 
 } // namespace gamespeech

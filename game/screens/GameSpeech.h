@@ -5,6 +5,11 @@
 
 #include <string>
 
+class TileMatrix;
+namespace tw::core {
+struct Cell;
+} // namespace tw::core
+
 namespace gamespeech {
 
 // The slide count is a running figure: its topic is said calmly and dropped at a new start.
@@ -23,8 +28,14 @@ std::string starCollected(int count);
 // "Level complete with 2 stars." ("Puzzle complete ..." for a shared board).
 std::string completed(bool puzzle, int stars);
 
+// The cell under the keyboard's cursor, as a sighted player reads it off the board: "Column 2,
+// row 3: curve joining top and right, with a star." ("... fixed", "... empty"). Null: empty.
+std::string cellWords(int column, int row, const tw::core::Cell* cell, bool star);
+
 // Said by the game screen as the board reports.
 void sayMoves(int count);
 void sayStar(int count);
+// After a key moved the cursor or picked a tile: where it is, and whether the tile is picked.
+void sayCursor(const TileMatrix& board, int column, int row, bool picked);
 
 } // namespace gamespeech

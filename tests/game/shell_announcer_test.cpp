@@ -1,6 +1,7 @@
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "game/core/Cell.h"
 #include "game/screens/GameSpeech.h"
 #include "game/services/Announcer.h"
 
@@ -131,6 +132,30 @@ TEST(GameSpeech, SentencesOfTheHeader) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.want);
+}
+
+TEST(GameSpeech, CellsAsTheBoardShowsThem) {
+    using namespace tw::core;
+    struct Case {
+        Cell cell;
+        bool empty, star;
+        std::string want;
+    };
+    const Case cases[] = {
+        {{}, true, false, "Column 2, row 3: empty."},
+        {{TileBlank, 1, true}, false, false, "Column 2, row 3: blank tile, fixed."},
+        {{TileStart, 3, true}, false, false, "Column 2, row 3: start, open to the top, fixed."},
+        {{TileGoal, 1, false}, false, false, "Column 2, row 3: goal, open to the bottom."},
+        {{TileStraight, 1, false},
+         false,
+         true,
+         "Column 2, row 3: straight joining top and bottom, with a star."},
+        {{TileCurve, 3, false}, false, false, "Column 2, row 3: curve joining top and right."},
+        // A code the openings table does not list is drawn and played as a blank.
+        {{TileCurve, 9, false}, false, false, "Column 2, row 3: blank tile."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gamespeech::cellWords(1, 2, c.empty ? nullptr : &c.cell, c.star), c.want);
 }
 
 } // namespace
