@@ -56,13 +56,13 @@ void Announcer::sayCalmly(const std::string& topic, const std::string& sentence)
         emit(sentence);
         return;
     }
-    const bool timerRuns = !t.held.empty();
     t.held = sentence;
-    if (timerRuns) return;
-    const float wait = float(std::max(0.0, kCalmSeconds - quietFor));
-    // The timer exists only while a sentence is held: a still screen keeps no loop awake.
-    if (tw::Scheduler* s = scheduler())
-        s->scheduleOnce([this, topic](float) { sayHeld(topic); }, this, wait, timerKey(topic));
+    // The timer exists only while a sentence is held: a still screen keeps no loop awake. One
+    // lost with the scheduler's timers (a reset) is set again.
+    tw::Scheduler* s = scheduler();
+    if (!s || s->isScheduled(timerKey(topic), this)) return;
+    const float wait = float(std::max(0.0, kCalmSeconds - std::max(0.0, quietFor)));
+    s->scheduleOnce([this, topic](float) { sayHeld(topic); }, this, wait, timerKey(topic));
 }
 
 void Announcer::sayHeld(const std::string& topic) {

@@ -77,6 +77,15 @@ TEST_F(Calm, ADroppedTopicIsNeverToldAndStartsAfresh) {
     EXPECT_EQ(heard.size(), 3u);
 }
 
+TEST_F(Calm, AHeldSentenceOutlivesTheSchedulersTimers) {
+    speech.sayCalmly("moves", "1 move");
+    speech.sayCalmly("moves", "2 moves");
+    tw::Director::getInstance()->getScheduler()->unscheduleAll();
+    speech.sayCalmly("moves", "3 moves");
+    pass(1.1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"1 move", "3 moves"}));
+}
+
 TEST_F(Calm, TopicsKeepTheirOwnQuiet) {
     speech.sayCalmly("moves", "1 move");
     speech.sayCalmly("rubies", "15 rubies");
