@@ -45,6 +45,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         ".js": "text/javascript",
         ".data": "application/octet-stream",
         ".json": "application/json",
+        ".txt": "text/plain; charset=utf-8",
     }
 
     def send_head(self):

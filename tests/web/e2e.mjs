@@ -940,13 +940,35 @@ try {
     const cache = await caches.open(names.find((n) => n.startsWith("tilewend-")));
     return (await cache.keys()).map((r) => new URL(r.url).pathname);
   });
-  for (const f of ["/tilewend.wasm", "/tilewend.data", "/tilewend.js", "/index.html"])
+  for (const f of ["/tilewend.wasm", "/tilewend.data", "/tilewend.js", "/index.html", "/licences.txt"])
     if (!cached.includes(f)) fail(`the offline cache lacks ${f}`);
   await context.setOffline(true);
   await page.reload();
   figures.offlineFirstFrameMs = await loadGame("offline reload");
   await page.waitForTimeout(300);
   await screenshot("offline-home");
+  // Settings from home's gear, offline as well: the credits show every notice, read from the
+  // licences.txt the site serves beside the page (here from the offline copy).
+  const notices = await page.evaluate(async () => {
+    const r = await fetch("licences.txt");
+    return { ok: r.ok, type: r.headers.get("content-type") ?? "", text: await r.text() };
+  });
+  if (!notices.ok || !/^text\/plain/.test(notices.type)) fail(`licences.txt is not served as text (${notices.type})`);
+  for (const name of ["SDL2", "SDL2_mixer", "RapidJSON", "RapidXML", "stb", "libdeflate", "SQLite",
+    "League Spartan", "Quicksand", "SIL OPEN FONT LICENSE Version 1.1"])
+    if (!notices.text.includes(name)) fail(`licences.txt lacks the notice of ${name}`);
+  await tapNode("HomeLayer/btn_settings", "home's settings gear");
+  await waitFor("the settings screen", (st) => onScreen(st, "SettingsLayer/btn_back") && st.app.settings?.view === "main");
+  await screenshot("settings");
+  await tapNode("SettingsLayer/main/btn_credits", "the credits button");
+  const shownCredits = await waitFor("the credits, read from licences.txt",
+    (st) => st.app.settings?.view === "credits" && st.app.settings.creditsBlocks > 0 && st.app.settings, 20000);
+  if (shownCredits.creditsBlocks < 20) fail(`the credits show only ${shownCredits.creditsBlocks} blocks`);
+  await screenshot("credits");
+  await tapNode("SettingsLayer/btn_back", "the credits' back button");
+  await waitFor("settings again", (st) => st.app.settings?.view === "main");
+  await tapNode("SettingsLayer/btn_back", "the settings' back button");
+  await waitFor("home after settings", (st) => onScreen(st, "HomeLayer/btn_play"));
   await context.setOffline(false);
 
   // A tablet held upright: at launch the design area fits its frame (1536 x 2048 pixels) by

@@ -14,7 +14,7 @@ const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
   ".css": "text/css; charset=utf-8", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".png": "image/png",
-  ".webmanifest": "application/manifest+json",
+  ".webmanifest": "application/manifest+json", ".txt": "text/plain; charset=utf-8",
 };
 
 function count(server, rel, n) {
