@@ -7,11 +7,13 @@
 #include "engine/ui/Text.h"
 #include "game/board/AMove.h"
 #include "game/board/LessonHand.h"
+#include "game/board/NextSlideMark.h"
 #include "game/board/TileMatrix.h"
 #include "game/board/TileSprite.h"
 #include "game/screens/GameLayer.h"
 #include "game/services/PuzzleShare.h"
 #include "game/screens/LevelLayer.h"
+#include "game/screens/RefusedFlash.h"
 #include "game/screens/StageLayer.h"
 #include "game/services/Haptics.h"
 #include "game/services/SoundManager.h"
@@ -36,6 +38,36 @@ void writeScreens(Writer& w, const BRIXBaseScene* s) {
         w.Key(rows[row].name);
         w.Bool(layer && layer->isActive());
     }
+    w.EndObject();
+}
+
+// The hint's mark: whether it follows this play, and the slide it shows (null for none).
+void writeNextSlide(Writer& w, const TileMatrix* board) {
+    static const char* const names[4] = {"left", "right", "up", "down"};
+    w.Key("nextSlideFollowed");
+    w.Bool(board->isFollowingNextSlide());
+    w.Key("nextSlide");
+    const NextSlideMark* mark = board->getNextSlideMark();
+    if (!mark) {
+        w.Null();
+        return;
+    }
+    const int cell = mark->getCell(), to = tw::core::step(cell, mark->getDirection());
+    w.StartObject();
+    w.Key("cell");
+    w.StartArray();
+    w.Int(tw::core::cellColumn(cell));
+    w.Int(tw::core::cellRow(cell));
+    w.EndArray();
+    w.Key("to");
+    w.StartArray();
+    w.Int(tw::core::cellColumn(to));
+    w.Int(tw::core::cellRow(to));
+    w.EndArray();
+    w.Key("dir");
+    w.String(names[mark->getDirection() & 3]);
+    w.Key("remaining");
+    w.Int(mark->getRemaining());
     w.EndObject();
 }
 
@@ -105,6 +137,18 @@ void writeBoard(Writer& w, const TileMatrix* board) {
     for (int cell : board->getStarCells())
         w.Int(cell);
     w.EndArray();
+    writeNextSlide(w, board);
+    // A refused slide's answer while it lasts: the cell of its tile.
+    w.Key("refused");
+    const auto* flash = board->getChildByName<const RefusedFlash*>(RefusedFlash::kName);
+    if (flash && flash->getTile()) {
+        w.StartArray();
+        w.Int(flash->getTile()->getIndexI());
+        w.Int(flash->getTile()->getIndexJ());
+        w.EndArray();
+    } else {
+        w.Null();
+    }
     w.EndObject();
 }
 

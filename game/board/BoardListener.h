@@ -3,6 +3,8 @@
 // What the board reports to its owner as the level is played. The game screen implements it;
 // the board knows nothing else of the screens.
 
+#include "game/core/Direction.h"
+
 // The sounds of the board's own moments; the owner plays them.
 enum class BoardSound {
     Slide,      // a committed slide, an undo, a redo
@@ -24,6 +26,12 @@ class BoardListener {
     virtual void boardSound(BoardSound sound) = 0;
     // After every committed slide, undo and redo, once the history holds it.
     virtual void historyChanged() {}
+    // A drag or a key tried to slide the tile in `cell` in direction d where the rule does not
+    // let it go; nothing moved. At most once per touch.
+    virtual void slideRefused(int cell, tw::core::EnumDirection d) {
+        (void)cell;
+        (void)d;
+    }
 
   protected:
     ~BoardListener() = default;

@@ -4,15 +4,19 @@
 #include "engine/scene/Node.h"
 #include "game/board/AMove.h"
 #include "game/board/BoardListener.h"
+#include "game/board/RefusedSlide.h"
 #include "game/board/TileSprite.h"
 #include "game/core/Board.h"
 #include "game/core/History.h"
 #include "game/core/LevelRecord.h"
 #include "game/core/TrackRules.h"
+#include "game/core/search/NextSlideMemo.h"
 #include "game/level/LevelTypes.h"
 
 #include <string>
 #include <vector>
+
+class NextSlideMark;
 
 namespace tw {
 class FiniteTimeAction;
@@ -82,6 +86,15 @@ class TileMatrix : public tw::Node {
     bool isShowedGuide() const { return !guideSprites.empty(); }
     void showGuideTiles();
     static std::string getGuideImageByTA(int t, int a);
+    // The bought hint also marks the best next slide; from then on the mark follows every
+    // slide, undo and redo of this play until the track joins or the mark is dropped
+    // (TileMatrixHint.cpp). The boards one slide away are searched ahead in the frames after.
+    void followNextSlide();
+    void dropNextSlideMark();
+    bool isFollowingNextSlide() const { return followingNextSlide; }
+    // Null while no slide is marked.
+    const NextSlideMark* getNextSlideMark() const;
+    const tw::core::NextSlideMemo& getNextSlideMemo() const { return nextSlides; }
 
     // For state dumps, tests and benchmarks.
     TileSprite* getTile(int i, int j) const { return tiles[i][j]; }
@@ -123,6 +136,12 @@ class TileMatrix : public tw::Node {
     void sound(BoardSound which);
     void clearGuide();
     void rollStep(TileSprite* tile, tw::FiniteTimeAction* motion, float duration);
+    void refreshNextSlideMark();
+    void searchAhead();
+    // A drag heading where its tile may not go, and the report of a refused slide
+    // (TileMatrixRefused.cpp).
+    void noteRefusedDrag(const tw::Vec2& p);
+    void reportRefused(int i, int j, tw::core::EnumDirection d);
 
     BoardListener* gameLayer = nullptr; // the owning screen, which outlives its board
     TileSprite* tiles[4][4] = {};       // children of the board; null marks an empty cell
@@ -145,4 +164,8 @@ class TileMatrix : public tw::Node {
     // The arrangements of this play and the slides between them; tiles[][] shows the current
     // one, moves and moveCursor are read from it.
     tw::core::History history;
+    RefusedDrag refusedDrag;
+    bool followingNextSlide = false;
+    NextSlideMark* nextSlideMark = nullptr; // a child while a slide is marked
+    tw::core::NextSlideMemo nextSlides;
 };

@@ -25,9 +25,11 @@ void TileMatrix::onTouchBegin(const Vec2& p) {
     if (trackComplete) return;
     touchedTile = getTileByTouch(p);
     if (touchedTile) lastTouch = p;
+    if (touchedTile) refusedDrag.begin(convertToNodeSpace(p));
 }
 
 void TileMatrix::onTouchMove(const Vec2& p) {
+    noteRefusedDrag(p);
     if (!touchedTile || touchedTile->isTileFix() || trackComplete) return;
     // In the board's own units: a board drawn larger moves its tile with the finger, not ahead
     // of it. dx > 0: the finger went left; dy > 0: it went down.
@@ -59,6 +61,7 @@ void TileMatrix::onTouchLost() {
         touchedTile->setPosition(getPosByIndex(touchedTile->getIndexI(), touchedTile->getIndexJ()));
     // Letting go here means a later touch that began off the board never drags this tile.
     touchedTile = nullptr;
+    refusedDrag.end();
 }
 
 void TileMatrix::adjustMatrix(EnumDirection d) {
@@ -87,10 +90,15 @@ void TileMatrix::adjustMatrix(EnumDirection d) {
         log("LEVEL PASS!!!!");
         moveBall();
     }
+    refreshNextSlideMark();
 }
 
 bool TileMatrix::slideTile(int i, int j, EnumDirection d) {
-    if (trackComplete || !onGrid(i, j) || !canSlide(i, j, d)) return false;
+    if (trackComplete || !onGrid(i, j)) return false;
+    if (!canSlide(i, j, d)) {
+        reportRefused(i, j, d);
+        return false;
+    }
     onTouchLost(); // a finger's tile goes home first: one tile moves at a time
     const int from = cellNumber(i, j), to = step(from, d);
     TileSprite* tile = tileAt(from);
@@ -114,6 +122,7 @@ void TileMatrix::UndoMove() {
     syncMoves();
     UpdateUndoRedoButton();
     if (gameLayer) gameLayer->historyChanged();
+    refreshNextSlideMark();
 }
 
 void TileMatrix::RedoMove() {
@@ -125,6 +134,7 @@ void TileMatrix::RedoMove() {
     syncMoves();
     UpdateUndoRedoButton();
     if (gameLayer) gameLayer->historyChanged();
+    refreshNextSlideMark();
 }
 
 void TileMatrix::showSlide(int from, int to) {

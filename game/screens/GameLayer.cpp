@@ -16,6 +16,7 @@
 #include "game/screens/OverLayer.h"
 #include "game/screens/PauseLayer.h"
 #include "game/screens/ShopLayer.h"
+#include "game/services/Haptics.h"
 #include "game/services/LevelCompletion.h"
 #include "game/services/SoundManager.h"
 #include "game/services/XRDataUser.h"
@@ -162,6 +163,7 @@ void GameLayer::exit() {
     // a ball still rolling must not finish the level (and store its result) out of sight.
     if (tileMatrix) {
         tileMatrix->onTouchLost();
+        tileMatrix->dropNextSlideMark();
         tileMatrix->cleanup();
     }
     endBoardRecord();
@@ -228,6 +230,7 @@ void GameLayer::addMoves() {
     moveNum += 1;
     screen::setNumber(movesLabel, "%d", moveNum);
     gamespeech::sayMoves(moveNum);
+    Haptics::pulse(HapticKind::Slide);
     refreshHintCost(); // the slide that counts has just cleared any overlay
     dropLessonHand();  // this slide is made; the next one is shown once it has landed
     if (lessonActive && tileMatrix)
@@ -249,6 +252,7 @@ void GameLayer::UpdateRedoButton(bool on) {
 void GameLayer::boardSound(BoardSound sound) {
     SoundManager::getInstance()->playSound(sound == BoardSound::Slide ? "slide.mp3"
                                                                       : "ball_end.mp3");
+    if (sound == BoardSound::BallAtGoal) celebrateArrival();
 }
 
 void GameLayer::addStar() {
@@ -339,6 +343,7 @@ void GameLayer::pressHint() {
         // The main scene refreshes every ruby label on this event, this screen's included.
         XRGameEvCenter::throwEvent(EVENT_GAME_TOOL_CHANGE, nullptr);
         tileMatrix->showGuideTiles();
+        tileMatrix->followNextSlide(); // the rest of this play, at no further charge
         refreshHintCost();
         saveBoardInProgress(); // paid for: a restart shows it again
     } else if (shopLayer) {

@@ -85,6 +85,8 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     void boardSound(BoardSound sound) override;
     // Saves the board in progress, so a restart can continue it.
     void historyChanged() override;
+    // A refused slide's answer: the tile blushes, the hand feels a tick (GameLayerFeedback.cpp).
+    void slideRefused(int cell, tw::core::EnumDirection d) override;
     // Saves the result (stars, next unlock, the world's count, best moves: one transaction)
     // and opens the level-complete dialog.
     void gameCompleted() override;
@@ -131,6 +133,8 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     void puzzleCompleted();
     void showPuzzleCaptions();
     void refreshHintCost();
+    // The marble is at the goal: a burst over it and a buzz (GameLayerFeedback.cpp).
+    void celebrateArrival();
     bool isOverBoard(const tw::Vec2& point) const;
     void pressHint();
     void setBoard(TileMatrix* board);

@@ -106,8 +106,9 @@ bool GameLayer::onKey(const KeyPress& press) {
         // The cursor stops at the edge; a picked tile tries the way the arrow points, and a
         // refused slide keeps it picked.
         const int next = tw::core::step(tw::core::cellNumber(cursorI, cursorJ), d);
-        const bool moves = next != tw::core::kNoCell &&
-                           (!tilePicked || tileMatrix->slideTile(cursorI, cursorJ, d));
+        // A picked tile's try at the edge is a refused slide too, which the board answers.
+        const bool moves =
+            tilePicked ? tileMatrix->slideTile(cursorI, cursorJ, d) : next != tw::core::kNoCell;
         if (moves) {
             cursorI = tw::core::cellColumn(next);
             cursorJ = tw::core::cellRow(next);

@@ -18,6 +18,17 @@ if(Python3_FOUND AND TARGET tilewend-headless)
     set_tests_properties(e2e.${case} PROPERTIES LABELS e2e TIMEOUT 900
       ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
   endforeach()
+  # The hint's mark and the board's answers in the hand (test_hint.py).
+  foreach(case Hint.test_mark_follows_slides_undo_and_redo Hint.test_mark_ends_with_replay_and_leaving
+      Feedback.test_refused_slides_move_nothing
+      Feedback.test_slides_tick_and_the_arrival_bursts_before_the_dialog
+      Feedback.test_the_switch_off_is_felt_nowhere)
+    add_test(NAME e2e.${case}
+      COMMAND ${Python3_EXECUTABLE} -m unittest -v test_hint.${case}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
+    set_tests_properties(e2e.${case} PROPERTIES LABELS e2e TIMEOUT 300
+      ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
+  endforeach()
   add_test(NAME e2e.Playthrough.short_runs
     COMMAND ${Python3_EXECUTABLE} -m unittest -v test_playthrough
     WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})

@@ -43,6 +43,7 @@ std::vector<SheetArt> catalog() {
     std::vector<FrameArt> all;
     addTileFrames(all);
     addGuideFrames(all);
+    addHintArrowFrame(all);
     addUiFrames(all);
     addButtonFrames(all);
     addPackFrames(all);

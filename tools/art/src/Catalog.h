@@ -29,6 +29,7 @@ std::vector<SheetArt> catalog();
 void addTileFrames(std::vector<FrameArt>& out);
 void addHomeTrackFrames(std::vector<FrameArt>& out); // copies of three tiles for the home screen
 void addGuideFrames(std::vector<FrameArt>& out);
+void addHintArrowFrame(std::vector<FrameArt>& out);   // the best next slide's arrow
 void addBoardPieceFrames(std::vector<FrameArt>& out); // star, ball
 void addUiFrames(std::vector<FrameArt>& out);
 void addButtonFrames(std::vector<FrameArt>& out);
