@@ -53,8 +53,8 @@ void TileMatrix::refreshNextSlideMark() {
             log("hint: no next slide to mark: %s", describe(next.outcome));
     } else {
         const int cell = next.slide.cell;
-        nextSlideMark->point(cell, next.slide.dir,
-                             getPosByIndex(cellColumn(cell), cellRow(cell)), next.remaining);
+        nextSlideMark->point(cell, next.slide.dir, getPosByIndex(cellColumn(cell), cellRow(cell)),
+                             next.remaining);
     }
     unschedule(kAheadKey);
     searchAhead();

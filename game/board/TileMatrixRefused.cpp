@@ -8,8 +8,8 @@ using namespace tw::core;
 void TileMatrix::noteRefusedDrag(const Vec2& p) {
     if (!touchedTile || trackComplete) return;
     const int i = touchedTile->getIndexI(), j = touchedTile->getIndexJ();
-    const auto refused = refusedDrag.refused(
-        convertToNodeSpace(p), [&](EnumDirection d) { return canSlide(i, j, d); });
+    const auto refused = refusedDrag.refused(convertToNodeSpace(p),
+                                             [&](EnumDirection d) { return canSlide(i, j, d); });
     if (refused) reportRefused(i, j, *refused);
 }
 

@@ -13,24 +13,23 @@
 using namespace tw;
 
 namespace {
-constexpr int kFlashZ = 4;              // over the tiles and the guide, under the ball (5)
-constexpr int kArrivalZ = 6;            // over the marble
-constexpr float kArrivalScale = 7.0f;   // the star's burst is drawn at 5
-constexpr float kFlashOverhang = 4.0f;  // the outline's box around a tile's
+constexpr int kFlashZ = 4;             // over the tiles and the guide, under the ball (5)
+constexpr int kArrivalZ = 6;           // over the marble
+constexpr float kArrivalScale = 7.0f;  // the star's burst is drawn at 5
+constexpr float kFlashOverhang = 4.0f; // the outline's box around a tile's
 constexpr float kFlashLine = 6.0f;
 constexpr float kFlashCorner = 18.0f;
 } // namespace
 
 void GameLayer::slideRefused(int cell, tw::core::EnumDirection) {
     if (!tileMatrix) return;
-    TileSprite* tile =
-        tileMatrix->getTile(tw::core::cellColumn(cell), tw::core::cellRow(cell));
+    TileSprite* tile = tileMatrix->getTile(tw::core::cellColumn(cell), tw::core::cellRow(cell));
     if (!tile) return;
     // One answer at a time: a second try restarts it.
     if (auto* old = tileMatrix->getChildByName<RefusedFlash*>(RefusedFlash::kName)) old->finish();
     const float side = TileSprite::getTileWidth() + kFlashOverhang;
-    if (RefusedFlash* flash =
-            RefusedFlash::create(tile, screen::makeRing(Size(side, side), kFlashLine, kFlashCorner)))
+    if (RefusedFlash* flash = RefusedFlash::create(
+            tile, screen::makeRing(Size(side, side), kFlashLine, kFlashCorner)))
         tileMatrix->addChild(flash, kFlashZ);
     Haptics::pulse(HapticKind::Refused);
 }

@@ -10,7 +10,7 @@ using namespace tw;
 
 namespace {
 constexpr float kHoldSeconds = 0.1f; // full strength, then a fade to the end
-const Color3B kTileTint{255, 140, 128};
+const Color3B kTileTint{255, 168, 152};
 const Color3B kRingColour{255, 84, 64};
 
 uint8_t towardWhite(uint8_t c, float strength) {

@@ -53,8 +53,7 @@ TEST_F(Stage, NoMarkUntilTheHintAsksForIt) {
     EXPECT_EQ(mark->getParent(), board);
     EXPECT_EQ(mark->getLocalZOrder(), 4); // over the guide (3), under the ball (5)
     // On the tile's leading half, the arrow turned toward the empty cell.
-    EXPECT_EQ(mark->getPosition(),
-              board->getPosByIndex(1, 1) + Vec2(0, NextSlideMark::kLead));
+    EXPECT_EQ(mark->getPosition(), board->getPosByIndex(1, 1) + Vec2(0, NextSlideMark::kLead));
     EXPECT_FLOAT_EQ(mark->getArrow()->getRotation(), -90.0f);
 }
 

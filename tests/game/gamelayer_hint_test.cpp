@@ -33,7 +33,8 @@ std::string levelJson() {
         }
         out += "]";
     }
-    return out + "],\"path\":[{\"x\":0,\"y\":0,\"t\":2,\"a\":0},{\"x\":1,\"y\":0,\"t\":4,\"a\":0}," +
+    return out +
+           "],\"path\":[{\"x\":0,\"y\":0,\"t\":2,\"a\":0},{\"x\":1,\"y\":0,\"t\":4,\"a\":0}," +
            "{\"x\":2,\"y\":0,\"t\":3,\"a\":2}],\"moves\":[{\"x\":1,\"y\":1,\"d\":2}]}";
 }
 
@@ -53,7 +54,8 @@ class HintScreen : public Stage {
         Stage::TearDown();
     }
     void press(const char* name) {
-        auto* b = dynamic_cast<ui::Button*>(gameRoot->getChildByPath(std::string("footer/") + name));
+        auto* b =
+            dynamic_cast<ui::Button*>(gameRoot->getChildByPath(std::string("footer/") + name));
         ASSERT_NE(b, nullptr) << name;
         game->dealBtnClick(b, screen::TouchType::BEGAN);
     }

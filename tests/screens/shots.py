@@ -10,9 +10,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import session as e2e  # noqa: E402
 
 SIZES = [(720, 1280), (720, 1560), (960, 1280)]
-SCREENS = ["home", "world_select", "level_select", "game", "game_hint", "ball_running",
-           "pause", "shop", "level_complete", "editor", "home_continue", "settings",
-           "settings_reset", "credits"]
+SCREENS = ["home", "world_select", "level_select", "game", "game_hint", "game_hint_next",
+           "game_refused", "ball_running", "pause", "shop", "level_complete", "editor",
+           "home_continue", "settings", "settings_reset", "credits"]
 DEFAULT_SEED = 1
 # The first level of the third world: unlocked on a fresh profile, twelve moves long, with a
 # full board, so a half-played game shows a real puzzle.
@@ -65,6 +65,28 @@ def _advance_until(s, done, limit=20.0, step=0.1):
         t += step
 
 
+def _hint_follows_and_refusal(s, take):
+    """The marked slide made: the guide is gone, the mark shows the next one. Then a drag on
+    a fixed tile, caught while its tile blushes."""
+    st = s.state()
+    mark = e2e.Session.game(st)["board"]["nextSlide"]
+    if mark:
+        d = ["left", "right", "up", "down"].index(mark["dir"])
+        s.slide(st, mark["cell"][0], mark["cell"][1], d)
+        s.advance(0.5)
+        take(s, "game_hint_next")
+    st = s.state()
+    cells = e2e.Session.game(st)["board"]["cells"]
+    fixed = [(i, j) for i in range(4) for j in range(4) if cells[i][j] and cells[i][j]["fix"]]
+    if fixed:
+        x, y = s.cell_centre(st, *fixed[0])
+        k = s.board_scale(st)
+        s.cmd("down %g %g" % (x, y), "move %g %g" % (x + 36 * k, y))
+        take(s, "game_refused")
+        s.cmd("up %g %g" % (x + 36 * k, y))
+        s.advance(0.5)
+
+
 def capture(runner, size, outdir, seed=DEFAULT_SEED, only=None):
     """Saves <outdir>/<screen>.png for each screen (or those in `only`); returns the paths.
 
@@ -104,6 +126,8 @@ def capture(runner, size, outdir, seed=DEFAULT_SEED, only=None):
         s.tap_node("ShopLayer_0/dialog/btn_close", SETTLE)
         s.tap_node("GameLayer/footer/btn_hitn", SETTLE)
         take(s, "game_hint")
+        if want & {"game_hint_next", "game_refused"}:
+            _hint_follows_and_refusal(s, take)
     finally:
         s.close()
 

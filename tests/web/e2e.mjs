@@ -468,6 +468,28 @@ async function keyboardPlay() {
   await waitFor("Esc closing the pause dialog", (st) => !game(st).entered.pause && !onScreen(st, "PauseLayer/dialog"));
 }
 
+// The hand's answer through the page: a picked tile pushed off the board moves nothing, blushes
+// and asks navigator.vibrate (stubbed here to record) for one short pulse.
+async function vibrationOnARefusedSlide() {
+  await page.evaluate(() => {
+    window.tilewendVibrations = [];
+    navigator.vibrate = (pattern) => { window.tilewendVibrations.push(pattern); return true; };
+  });
+  const from = [2, 0];
+  const moves0 = game(await state()).moveNum;
+  await page.focus("#canvas");
+  await cursorTo(from);
+  await page.keyboard.press("Enter");
+  await waitFor("Enter picking the tile", (st) => game(st).cursor.picked);
+  await page.keyboard.press("ArrowUp");
+  await waitFor("the refused slide's blush", (st) => game(st).board.refused && sameCell(game(st).board.refused, from));
+  const felt = await page.evaluate(() => window.tilewendVibrations);
+  if (felt.length !== 1 || !(felt[0] > 0 && felt[0] <= 40)) fail("a refused slide asked for " + JSON.stringify(felt));
+  const st = await state();
+  if (game(st).moveNum !== moves0 || !st.app.haptics.available) fail("refused slide: " + JSON.stringify({ moves: game(st).moveNum, haptics: st.app.haptics }));
+  await page.keyboard.press("Enter"); // the tile is let go
+  await waitFor("the tile let go", (st) => !game(st).cursor.picked);
+}
 
 // The files the page fetches after its first package (boot.js as built lists them).
 function lateFiles() {
@@ -746,6 +768,7 @@ try {
   await screenshot("level1");
   await expectSpoken(cdp, page, "World 1, level 1. Target 1 move. One slide joins the track.", "level 1 begun");
   await keyboardPlay();
+  await vibrationOnARefusedSlide();
 
   // Mid-level the phone turns on its side, the page takes a tablet's shapes, upright and
   // turned, then the phone's again, first at its own pixel ratio, then at 3 and back at 2.

@@ -37,8 +37,8 @@ bool NextSlideMemo::searchAhead(const Board& board) {
     for (int cell = 0; cell < kCellCount; ++cell)
         for (EnumDirection d : kDirections)
             if (auto next = slide(board, cell, d)) ahead.push_back(*next);
-    const auto fresh = std::find_if(ahead.begin(), ahead.end(),
-                                    [this](const Board& b) { return !remembers(b); });
+    const auto fresh =
+        std::find_if(ahead.begin(), ahead.end(), [this](const Board& b) { return !remembers(b); });
     if (fresh == ahead.end()) return false;
     remember(*fresh);
     return true;

@@ -39,10 +39,12 @@ void drawHintArrow(cairo_t* cr) {
         },
         0, 0, 5, withAlpha(glow, 0.9));
     softShadow(
-        cr, [](cairo_t* k) {
+        cr,
+        [](cairo_t* k) {
             arrowPath(k);
             cairo_fill(k);
-        }, 1, 2, 2, hex(0x000000, 0.45));
+        },
+        1, 2, 2, hex(0x000000, 0.45));
     arrowPath(cr);
     cairo_set_line_width(cr, 4);
     setColour(cr, hex(0x0B3C4A));
