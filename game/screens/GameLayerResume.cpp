@@ -71,7 +71,10 @@ bool GameLayer::continueBoard(const core::SavedBoard& saved) {
     }
     moveNum = saved.moveCount;
     screen::setNumber(movesLabel, "%d", moveNum);
-    if (saved.guideShown && !isRunOn()) tileMatrix->showGuideTiles();
+    if (saved.guideShown && !isRunOn()) {
+        tileMatrix->showGuideTiles();
+        tileMatrix->followNextSlide(); // bought with the guide, and shown with it
+    }
     refreshHintCost();
     // The gesture shows the next slide from the board as it now stands.
     dropLessonHand();

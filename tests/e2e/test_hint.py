@@ -1,6 +1,9 @@
 """The bought hint's mark of the best next slide, and the board's answers in the hand: a
 refused slide's blush and tick, a committed slide's tick, the arrival's burst and buzz."""
 import os
+import shutil
+import signal
+import tempfile
 import unittest
 
 from session import Session
@@ -101,6 +104,28 @@ class Hint(HintTest):
         self.assertFalse(b["nextSlideFollowed"])
         s.advance(4)
         self.assertTrue(Session.game(s.state())["entered"]["over"])
+        s.close()
+
+    def test_a_board_continued_with_its_guide_up_keeps_its_mark(self):
+        store = tempfile.mkdtemp(prefix="tilewend-hint-")
+        self.addCleanup(shutil.rmtree, store, True)
+        s = self.session(store=store)
+        s.cmd("store set user_data_level_unlock_0_20 true")
+        s.open_level(0, 20)
+        s.tap_node("GameLayer/footer/btn_hitn", 0)
+        mark = self.assertMarkIsASlide(s.state())
+        s.state()
+        s.proc.send_signal(signal.SIGKILL)  # the app is gone with the guide up
+        s.proc.wait()
+        s.proc.stdin.close()
+        s.proc.stdout.close()
+        s = self.session(store=store)
+        s.advance(0.5)
+        s.tap_node("HomeLayer/btn_continue", 0.3)
+        st = s.state()
+        self.assertTrue(self.board(st)["guideShown"])
+        self.assertEqual(self.board(st)["nextSlide"], mark)
+        self.assertEqual(Session.game(st)["rubies"], 15)
         s.close()
 
     def test_mark_ends_with_replay_and_leaving(self):

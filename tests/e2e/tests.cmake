@@ -20,6 +20,7 @@ if(Python3_FOUND AND TARGET tilewend-headless)
   endforeach()
   # The hint's mark and the board's answers in the hand (test_hint.py).
   foreach(case Hint.test_mark_follows_slides_undo_and_redo Hint.test_mark_ends_with_replay_and_leaving
+      Hint.test_a_board_continued_with_its_guide_up_keeps_its_mark
       Feedback.test_refused_slides_move_nothing
       Feedback.test_slides_tick_and_the_arrival_bursts_before_the_dialog
       Feedback.test_the_switch_off_is_felt_nowhere)
