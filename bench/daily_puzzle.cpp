@@ -6,13 +6,12 @@
 //   build/default/bench/bench_daily_puzzle [days (28)]
 //   node build/web/bench/bench_daily_puzzle.js [days (28)]
 // With --codes N FROM it prints the day's puzzle of N dates from FROM instead, one line each
-// (date, share code, proven slides): the list the browser build is compared with, byte for
-// byte (tests/core/data/daily_codes.txt, made by this program natively).
+// (date, share code, proven slides, the solver's solution): the list the browser build is compared
+// with, byte for byte (tests/core/data/daily_codes.txt, made by this program natively).
 #include "game/core/LevelReader.h"
 #include "game/core/generate/Daily.h"
 #include "game/core/generate/Puzzle.h"
 #include "game/core/share/Certify.h"
-#include "game/core/share/ShareCode.h"
 
 #include <algorithm>
 #include <chrono>
@@ -56,10 +55,7 @@ int printCodes(int count, const char* from) {
     const int64_t first = gen::dayNumber(date);
     for (int k = 0; k < count; ++k) {
         const gen::CivilDate d = gen::dateOfDay(first + k);
-        const gen::Puzzle p = gen::dailyPuzzle(d);
-        const auto code = share::encode(p.record.board);
-        std::printf("%s %s %d\n", gen::formatDate(d).c_str(), code.code.c_str(),
-                    p.record.targetMoves);
+        std::printf("%s\n", gen::describeDay(d, gen::dailyPuzzle(d)).c_str());
     }
     return 0;
 }

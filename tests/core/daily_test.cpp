@@ -98,10 +98,7 @@ TEST(Daily, FourHundredDaysAreTheListedBoards) {
         const CivilDate d = dateOfDay(first + k);
         const Puzzle p = dailyPuzzle(d);
         ASSERT_TRUE(p.ok) << formatDate(d);
-        char line[64];
-        std::snprintf(line, sizeof line, "%s %s %d\n", formatDate(d).c_str(),
-                      share::encode(p.record.board).code.c_str(), p.record.targetMoves);
-        have += line;
+        have += describeDay(d, p) + "\n";
     }
     EXPECT_EQ(have, want.str());
 }

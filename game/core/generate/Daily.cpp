@@ -1,6 +1,7 @@
 #include "game/core/generate/Daily.h"
 
 #include "game/core/generate/Rng.h"
+#include "game/core/share/ShareCode.h"
 
 #include <cstdio>
 
@@ -96,6 +97,18 @@ int dailyRung(const CivilDate& d) {
 Puzzle dailyPuzzle(const CivilDate& d) {
     if (!validDate(d)) return Puzzle{};
     return makePuzzle(dailySeed(d), dailyRung(d));
+}
+
+std::string describeDay(const CivilDate& d, const Puzzle& p) {
+    std::string line = formatDate(d) + " " + share::encode(p.record.board).code + " " +
+                       std::to_string(p.record.targetMoves);
+    for (const SolutionSlide& s : p.record.slides) {
+        line += ' ';
+        line += static_cast<char>('0' + s.x);
+        line += static_cast<char>('0' + s.y);
+        line += "LRUD"[s.dir & 3];
+    }
+    return line;
 }
 
 } // namespace tw::core::gen

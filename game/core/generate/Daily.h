@@ -35,4 +35,9 @@ uint64_t dailySeed(const CivilDate& d);
 int dailyRung(const CivilDate& d);
 Puzzle dailyPuzzle(const CivilDate& d);
 
+// A day's board as one line: the date, the board's share code, its proven slides and the
+// solver's solution, each slide as column, row and L, R, U or D ("2027-01-04 BAsD... 9
+// 21L 13U ..."). What the desktop and the browser builds are compared by.
+std::string describeDay(const CivilDate& d, const Puzzle& p);
+
 } // namespace tw::core::gen
