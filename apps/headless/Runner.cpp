@@ -280,6 +280,13 @@ bool Runner::run(const script::Command& c, std::string& error) {
         frames(1);
         return true;
     }
+    case Op::Daily: {
+        if (!_openDaily) return fail(error, "daily: this scene plays no boards");
+        std::string why;
+        if (!_openDaily(c.value, why)) return fail(error, "daily refused: " + why);
+        frames(1);
+        return true;
+    }
     case Op::Key: {
         tw::KeyPress press;
         if (!tw::parseKeyName(c.value, press)) return fail(error, "unknown key " + c.value);

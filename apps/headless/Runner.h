@@ -36,6 +36,8 @@ class Runner {
     // runner sets it; a scene without the game has none.
     using PuzzleOpen = std::function<bool(const std::string& code, std::string& why)>;
     void setPuzzleOpener(PuzzleOpen open) { _openPuzzle = std::move(open); }
+    // What "daily YYYY-MM-DD" asks: plays that date's puzzle, or says why not.
+    void setDailyOpener(PuzzleOpen open) { _openDaily = std::move(open); }
     // Draws every frame, as a window would (slower; by default only screenshots draw).
     void setDrawEveryFrame(bool on) { _drawEveryFrame = on; }
     void state(rapidjson::Document& doc) const;
@@ -58,6 +60,7 @@ class Runner {
     tw::Vec2 _lastTouch; // where a touch in flight was last seen
     bool _drawEveryFrame = false;
     PuzzleOpen _openPuzzle;
+    PuzzleOpen _openDaily;
 };
 
 // "expect" compares numbers with a small tolerance (positions are floats) and everything

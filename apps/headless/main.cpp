@@ -250,6 +250,10 @@ int main(int argc, char** argv) {
         runner.setPuzzleOpener([](const std::string& code, std::string& why) {
             return PuzzleOpener::open(code, &why);
         });
+    if (!opt.testScene)
+        runner.setDailyOpener([](const std::string& date, std::string& why) {
+            return PuzzleOpener::openDaily(date, &why);
+        });
 #endif
     std::unique_ptr<tw::Application> own = startApp(opt.testScene);
     tw::Application* app = own ? own.get() : tw::Application::getInstance();

@@ -8,6 +8,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/events/Keyboard.h"
 #include "engine/scene/Director.h"
+#include "game/app/DailyStateDump.h"
 #include "game/app/EditorStateDump.h"
 #include "game/app/GameStateDump.h"
 #include "game/services/XRGameEvCenter.h"
@@ -58,6 +59,7 @@ bool BRIXBaseScene::init() {
     gMainLayer = this;
     gamestate::install();
     editorstate::install();
+    dailystate::install();
     return true;
 }
 

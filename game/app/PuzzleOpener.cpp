@@ -4,6 +4,7 @@
 #include "game/app/BRIXBaseScene.h"
 #include "game/app/ScreenTable.h"
 #include "game/core/share/SharedPuzzle.h"
+#include "game/screens/DailyLayer.h"
 #include "game/screens/GameLayer.h"
 
 #include <optional>
@@ -34,6 +35,25 @@ bool open(const std::string& code, std::string* message) {
     for (size_t row = 0; row < screenTable().size(); ++row)
         if (BRIXLayerBase* s = screens.layer(row); s && s->isActive()) s->exit();
     game->enterPuzzle(puzzle.record, puzzle.code);
+    return true;
+}
+
+bool openDaily(const std::string& text, std::string* message) {
+    auto refuse = [&](const std::string& why) {
+        tw::log("daily: date refused: %s", why.c_str());
+        if (message) *message = why;
+        return false;
+    };
+    BRIXBaseScene* scene = BRIXBaseScene::current();
+    DailyLayer* daily = scene ? scene->screen<DailyLayer>() : nullptr;
+    if (!daily) return refuse("the game has no main scene yet");
+    tw::core::gen::CivilDate date;
+    std::string why;
+    if (!tw::core::gen::parseDate(text, date, &why)) return refuse(why);
+    const ScreenSet& screens = scene->getScreens();
+    for (size_t row = 0; row < screenTable().size(); ++row)
+        if (BRIXLayerBase* s = screens.layer(row); s && s->isActive()) s->exit();
+    if (!daily->playDay(date, &why)) return refuse(why);
     return true;
 }
 

@@ -12,6 +12,10 @@ namespace PuzzleOpener {
 // refused or there is no main scene yet.
 bool open(const std::string& code, std::string* message = nullptr);
 
+// Plays a date's puzzle of the day ("YYYY-MM-DD") on the game screen, as the daily screen's
+// PLAY does for today; false, with the reason and one log line, for a date it refuses.
+bool openDaily(const std::string& date, std::string* message = nullptr);
+
 // A code handed over at start (the desktop's --puzzle, the page's ?p=): kept until the main
 // scene is up, which opens it (openPending) over home.
 void openWhenReady(const std::string& code);

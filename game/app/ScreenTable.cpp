@@ -2,7 +2,9 @@
 
 #include "game/app/ScreenSpeech.h"
 
+#include "game/screens/DailyLayer.h"
 #include "game/screens/EditorLayer.h"
+#include "game/screens/EndlessLayer.h"
 #include "game/screens/GameLayer.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/LevelLayer.h"
@@ -94,10 +96,29 @@ void linkSettings(const ScreenSet& made, BRIXLayerBase* self) {
     settings->regGameLayer(made.find<GameLayer>());
 }
 
+void linkDaily(const ScreenSet& made, BRIXLayerBase* self) {
+    auto* daily = as<DailyLayer>(self);
+    HomeLayer* home = made.find<HomeLayer>();
+    home->regDailyLayer(daily);
+    daily->regHomeLayer(home);
+    daily->regGameLayer(made.find<GameLayer>());
+}
+
+void linkEndless(const ScreenSet& made, BRIXLayerBase* self) {
+    auto* endless = as<EndlessLayer>(self);
+    HomeLayer* home = made.find<HomeLayer>();
+    DailyLayer* daily = made.find<DailyLayer>();
+    home->regEndlessLayer(endless);
+    daily->regEndlessLayer(endless);
+    endless->regHomeLayer(home);
+    endless->regDailyLayer(daily);
+    endless->regGameLayer(made.find<GameLayer>());
+}
+
 // Keys: the dialogs first (level complete, shop, pause), then the game screen, which stays
 // shown under a list screen sliding away, then the lists and home. Settings cover the pause
 // dialog they are opened over, and hear keys before it.
-constexpr std::array<ScreenRow, 9> kScreens = {{
+constexpr std::array<ScreenRow, 11> kScreens = {{
     {"home", "HomeLayer.csb", 0, 7, true, makeScreen<HomeLayer>, linkHome},
     {"stage", "StageLayer.csb", 3, 6, false, makeScreen<StageLayer>, linkStage},
     {"level", "LevelLayer.csb", 2, 5, false, makeScreen<LevelLayer>, linkLevel},
@@ -107,6 +128,8 @@ constexpr std::array<ScreenRow, 9> kScreens = {{
     {"over", "OverLayer.csb", 12, 0, false, makeScreen<OverLayer>, linkOver},
     {"editor", "EditorLayer.csb", 4, 8, false, makeScreen<EditorLayer>, linkEditor},
     {"settings", "SettingsLayer.csb", 13, 2, false, makeScreen<SettingsLayer>, linkSettings},
+    {"daily", "DailyLayer.csb", 4, 9, false, makeScreen<DailyLayer>, linkDaily},
+    {"endless", "EndlessLayer.csb", 4, 10, false, makeScreen<EndlessLayer>, linkEndless},
 }};
 
 } // namespace

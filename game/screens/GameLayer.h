@@ -9,6 +9,7 @@
 #include "game/screens/ScreenCommon.h"
 #include "game/screens/WindowFit.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,14 @@ class PauseLayer;
 class OverLayer;
 class ShopLayer;
 class TileMatrix;
+
+// Where a board that is not one of the levels comes from: the captions over it, and who
+// hears the slides it was solved in (the day's record, the endless count).
+struct PuzzleOrigin {
+    std::string world = "SHARED";
+    std::string level = "PUZZLE";
+    std::function<void(int moves)> solved;
+};
 
 // The in-level screen: header with the counters, captions, rubies and stars, the board in
 // the middle and the footer buttons (pause, hint, replay, undo, redo).
@@ -54,9 +63,14 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     void initial() override;
     // Starts a level: counters reset, a fresh board, undo and redo dimmed, screen shown.
     virtual void enter(GameStage stage, int levelId, int level);
-    // Starts a certified board that is not one of the levels (a shared code's), played as a
-    // level is; its result goes to no level's keys (GameLayerPuzzle.cpp).
-    void enterPuzzle(const tw::core::LevelRecord& record, const std::string& code);
+    // Starts a certified board that is not one of the levels (a shared code's, the day's, an
+    // endless one), played as a level is; its result goes to no level's keys
+    // (GameLayerPuzzle.cpp).
+    void enterPuzzle(const tw::core::LevelRecord& record, const std::string& code,
+                     PuzzleOrigin origin = {});
+    // The origin's captions of the board in play ("SHARED", "DAILY", "ENDLESS"); empty for a
+    // level.
+    std::string puzzleKind() const { return puzzle ? puzzle->origin.world : std::string(); }
     bool isPuzzle() const { return puzzle != nullptr; }
     // A level's saved board played on (GameLayerResume.cpp): the level entered as always,
     // its stars and slides brought back, the counter and the guide as they were. False, with
@@ -121,6 +135,7 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
         tw::core::LevelRecord record;
         std::string code;
         int bestMoves = 0;
+        PuzzleOrigin origin;
     };
     void begin(GameStage stage, int levelId, int level);
     // The saved board in progress follows the level's play (GameLayerResume.cpp): replaced

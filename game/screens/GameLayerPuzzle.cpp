@@ -15,10 +15,11 @@
 
 using namespace tw;
 
-void GameLayer::enterPuzzle(const tw::core::LevelRecord& record, const std::string& code) {
+void GameLayer::enterPuzzle(const tw::core::LevelRecord& record, const std::string& code,
+                            PuzzleOrigin origin) {
     const bool same = puzzle && puzzle->code == code;
     const int best = same ? puzzle->bestMoves : 0;
-    puzzle = std::make_unique<PuzzlePlay>(PuzzlePlay{record, code, best});
+    puzzle = std::make_unique<PuzzlePlay>(PuzzlePlay{record, code, best, std::move(origin)});
     log("puzzle: %s, %d slides at best", code.c_str(), record.targetMoves);
     begin(0, 0, 0);
 }
@@ -27,13 +28,14 @@ void GameLayer::showPuzzleCaptions() {
     screen::setNumber(targetLabel, "%d", puzzle->record.targetMoves);
     screen::setNumber(bestLabel, "%d", puzzle->bestMoves);
     // The caption boxes hold a word, not a whole code: the code is what sharing hands on.
-    if (auto* world = dynamic_cast<ui::Text*>(worldLabel)) world->setString("SHARED");
-    if (auto* level = dynamic_cast<ui::Text*>(levelLabel)) level->setString("PUZZLE");
+    if (auto* world = dynamic_cast<ui::Text*>(worldLabel)) world->setString(puzzle->origin.world);
+    if (auto* level = dynamic_cast<ui::Text*>(levelLabel)) level->setString(puzzle->origin.level);
 }
 
 void GameLayer::puzzleCompleted() {
     if (puzzle->bestMoves == 0 || moveNum < puzzle->bestMoves) puzzle->bestMoves = moveNum;
     log("puzzle: %s solved in %d moves, %d stars", puzzle->code.c_str(), moveNum, starNum);
+    if (puzzle->origin.solved) puzzle->origin.solved(moveNum);
     if (overLayer) overLayer->enterPuzzle(starNum);
 }
 

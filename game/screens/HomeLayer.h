@@ -11,6 +11,8 @@ class StageLayer;
 class ShopLayer;
 class EditorLayer;
 class SettingsLayer;
+class DailyLayer;
+class EndlessLayer;
 
 // The first screen: title, play, shop, the music and sound switch pairs, and the door to
 // the board editor.
@@ -25,6 +27,8 @@ class HomeLayer : public BRIXLayerBase {
     void regEditorLayer(EditorLayer* layer) { editorLayer = layer; }
     void regGameLayer(GameLayer* layer) { gameLayer = layer; }
     void regSettingsLayer(SettingsLayer* layer) { settingsLayer = layer; }
+    void regDailyLayer(DailyLayer* layer) { dailyLayer = layer; }
+    void regEndlessLayer(EndlessLayer* layer) { endlessLayer = layer; }
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
     // Enter with no button ringed presses play, the screen's default.
     bool onKey(const tw::KeyPress& press) override;
@@ -40,6 +44,10 @@ class HomeLayer : public BRIXLayerBase {
     void refreshOffers();
     void placeOfferRow();
     void pressContinue();
+    // The day's puzzle and the endless ones (HomeLayerDaily.cpp): DAILY always, ENDLESS in
+    // the row of offers once every level is finished.
+    void wireMadePuzzles();
+    void refreshEndlessOffer();
 
     screen::WindowFit fit;
     StageLayer* stageLayer = nullptr;
@@ -50,6 +58,9 @@ class HomeLayer : public BRIXLayerBase {
     tw::ui::Button* soundOffButton = nullptr;
     EditorLayer* editorLayer = nullptr;     // the board editor, behind the small corner button
     SettingsLayer* settingsLayer = nullptr; // behind the gear beside the sound switch
+    DailyLayer* dailyLayer = nullptr;
+    EndlessLayer* endlessLayer = nullptr;
+    tw::ui::Button* endlessButton = nullptr;
     GameLayer* gameLayer = nullptr;
     std::vector<tw::ui::Button*> offerRow; // in the row's order, left to right
     tw::ui::Button* continueButton = nullptr;

@@ -31,7 +31,8 @@ void HomeLayer::wireOffers() {
         if (screen::pressedTag(sender, type) == kContinueTag) pressContinue();
     };
     continueButton = screen::wireButton(rootNode, "btn_continue", kContinueTag, handler);
-    offerRow = {continueButton};
+    wireMadePuzzles();
+    offerRow = {continueButton, endlessButton};
 }
 
 void HomeLayer::refreshOffers() {
@@ -44,6 +45,7 @@ void HomeLayer::refreshOffers() {
         if (auto* text = dynamic_cast<ui::Text*>(screen::find(continueButton, "txt_level")))
             text->setString(caption);
     }
+    refreshEndlessOffer();
     placeOfferRow();
 }
 

@@ -21,8 +21,9 @@ function(tw_headless_scripts kind scene)
       COMMAND ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:tilewend-headless> -DSCRIPT=${script}
         -DSCENE=${scene} -P ${CMAKE_CURRENT_LIST_DIR}/run_script.cmake
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # The day's puzzle follows the local calendar: the scripts' dates are UTC's.
     set_tests_properties(headless.${kind}.${name} PROPERTIES
-      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TZ=UTC" TIMEOUT 120)
   endforeach()
 endfunction()
 tw_headless_scripts(scripts test)

@@ -12,7 +12,13 @@ import session as e2e  # noqa: E402
 SIZES = [(720, 1280), (720, 1560), (960, 1280)]
 SCREENS = ["home", "world_select", "level_select", "game", "game_hint", "game_hint_next",
            "game_refused", "ball_running", "pause", "shop", "level_complete", "editor",
-           "home_continue", "settings", "settings_reset", "credits"]
+           "home_continue", "settings", "settings_reset", "credits", "daily", "endless",
+           "daily_game"]
+# The day's puzzle follows the local calendar: its pictures are of a fixed day in UTC,
+# 2027-01-06 at noon, with the 4th and 5th solved.
+os.environ["TZ"] = "UTC"
+DAILY_CLOCK = "1799236800"
+DAILY_SOLVED = "2027-01-04:9/8,2027-01-05:9/9"
 DEFAULT_SEED = 1
 # The first level of the third world: unlocked on a fresh profile, twelve moves long, with a
 # full board, so a half-played game shows a real puzzle.
@@ -139,6 +145,21 @@ def capture(runner, size, outdir, seed=DEFAULT_SEED, only=None):
             s.tap_node("HomeLayer/editor_door/btn_editor", SETTLE)
             s.tap_node("EditorLayer/my_boards/board1/btn_board", SETTLE)
             take(s, "editor")
+        finally:
+            s.close()
+
+    # The daily screen with two days solved, the endless picker, and the day's board.
+    if want & {"daily", "endless", "daily_game"}:
+        s = SeededSession(runner, size, seed, extra_args=("--clock", DAILY_CLOCK))
+        try:
+            s.cmd("store set dailySolved " + DAILY_SOLVED)
+            s.tap_node("HomeLayer/btn_daily", SETTLE)
+            take(s, "daily")
+            s.tap_node("DailyLayer/endless/btn_endless", SETTLE)
+            take(s, "endless")
+            s.tap_node("EndlessLayer/btn_back", SETTLE)
+            s.tap_node("DailyLayer/play/btn_play", SETTLE)
+            take(s, "daily_game")
         finally:
             s.close()
 

@@ -5,6 +5,8 @@ something to offer and lays them out along the row (one centred, two at x = 200 
 Here each stands in a place of its own along the row (CONTINUE on the left), clear of the others.
 """
 
+import daily_layouts
+
 ROW_Y = 330
 
 
@@ -16,4 +18,4 @@ def offers(kit):
                  shadow=kit.SHADOW_SMALL),
         kit.text("txt_level", "WORLD 1  LEVEL 1", (150, 30), kit.QUICK, 20, kit.CREAM),
     ], visible=False)
-    return [resume]
+    return [resume, daily_layouts.endless_offer(kit)]

@@ -22,6 +22,7 @@ import json
 import os
 import sys
 
+import daily_layouts
 import home_offers
 
 W, H = 720, 1280
@@ -224,6 +225,7 @@ def home_layer():
         wide_button("btn_starmode", "STARS", (200, 60), visible=False),
         wide_button("btn_classmode", "CLASSIC", (520, 60), visible=False),
         *home_offers.offers(sys.modules[__name__]),
+        *daily_layouts.home_daily(sys.modules[__name__]),
         button("btn_music_on", "ui/btn_music_on.png", (280, 200)),
         button("btn_music_off", "ui/btn_music_off.png", (280, 200), visible=False),
         button("btn_sound_on", "ui/btn_sound_on.png", (440, 200)),
@@ -498,6 +500,7 @@ LAYOUTS = {
     "SettingsLayer.csb": settings_layer,
     "itemNode.csb": item_node,
 }
+LAYOUTS.update(daily_layouts.layouts(sys.modules[__name__]))
 
 
 def render(tree):

@@ -187,6 +187,13 @@ bool parseCommand(const Words& w, Command& c, LineResult& result) {
         c.value.assign(w[1]);
         return true;
     }
+    if (name == "daily") {
+        c.op = Op::Daily;
+        // The date is read when the command runs, so that a refusal says why there.
+        if (!p.count(1, 1, "daily YYYY-MM-DD")) return false;
+        c.value.assign(w[1]);
+        return true;
+    }
     if (name == "screenshot") {
         c.op = Op::Screenshot;
         if (!p.count(1, 1, "screenshot FILE.png")) return false;

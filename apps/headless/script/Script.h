@@ -29,6 +29,7 @@ enum class Op {
     Resize, // the window's new size in pixels
     Key,    // a key pressed, by name ("left", "ctrl+z")
     Puzzle, // a share code's board opened on the game screen
+    Daily,  // a date's puzzle of the day opened on the game screen
 };
 
 struct Command {

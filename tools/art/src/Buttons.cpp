@@ -209,6 +209,22 @@ void iconHome(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+// A page of a wall calendar: two rings over its top band, six days cut out below it.
+void iconCalendar(cairo_t* cr) {
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    roundedRect(cr, -23, -17, 46, 42, 6);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j)
+            roundedRect(cr, -16 + i * 12, -1 + j * 12, 8, 8, 1.5);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_move_to(cr, -11, -26);
+    cairo_line_to(cr, -11, -13);
+    cairo_move_to(cr, 11, -26);
+    cairo_line_to(cr, 11, -13);
+    strokeRound(cr, 6);
+}
+
 void iconMenu(cairo_t* cr) {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
@@ -542,6 +558,7 @@ void addButtonFrames(std::vector<FrameArt>& out) {
         {"ui/btn_music_off.png", 0x8E87A6, iconMusicStruck, true},
         {"ui/btn_sound_on.png", 0xB066E8, iconSound, false},
         {"ui/btn_sound_off.png", 0x8E87A6, iconSound, true},
+        {"ui/btn_daily.png", 0x2FB9A8, iconCalendar, false},
         {"ui/btn_settings.png", 0xB066E8, iconGear, false},
     };
     for (const Round& r : rounds)

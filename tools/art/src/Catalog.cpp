@@ -14,7 +14,7 @@ const std::set<std::string>& homeFrames() {
         "ui/btn_wide.png",        "ui/btn_music_on.png",  "ui/btn_music_off.png",
         "ui/btn_sound_on.png",    "ui/btn_sound_off.png", "ui/home_b_start02.png",
         "ui/home_b_normal05.png", "ui/home_b_goal02.png", "res/ball00.png",
-        "res/3star_medium.png",   "ui/btn_settings.png",
+        "res/3star_medium.png",   "ui/btn_settings.png",  "ui/btn_daily.png",
     };
     return names;
 }
