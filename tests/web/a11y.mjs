@@ -62,3 +62,12 @@ export async function checkAfterStart(cdp, page) {
   if (!/arrow keys/.test(value(canvas.description))) fail(`the canvas's description lacks its keys: "${value(canvas.description)}"`);
   await expectSpoken(cdp, page, "Home", "home");
 }
+
+// A card over the game (an ad break, a rewarded video) is a dialog named by its title, and the
+// live region says it opened.
+export async function checkCard(cdp, page, title, spoken) {
+  const card = await axNode(cdp, ".ad-card");
+  if (!card || card.ignored || value(card.role) !== "dialog" || value(card.name) !== title)
+    fail(`the card reads as ${value(card?.role)} "${value(card?.name)}", not the dialog "${title}"`);
+  await expectSpoken(cdp, page, spoken, `the ${title} card`);
+}

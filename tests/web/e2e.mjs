@@ -14,7 +14,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
 import { serveSite } from "./serve.mjs";
-import { checkAfterStart, expectSpoken } from "./a11y.mjs";
+import { checkAfterStart, checkCard, expectSpoken } from "./a11y.mjs";
 import { resumeAfterReload } from "./resume_step.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -736,6 +736,7 @@ try {
 
   await toLevelSelect();
   await screenshot("interstitial");
+  await checkCard(cdp, page, "Ad break", "Ad break. Tap to close.");
   // That first touch unlocked the audio, and the browser decoded every sound.
   const audio = await page.waitForFunction(() => {
     const a = Module.twAudio;
@@ -873,6 +874,7 @@ try {
   await tapNode("LevelLayer/btn_free", "the free rubies button");
   await page.waitForFunction(() => window.TilewendHost.cardShown() === "Rewarded video", null, { timeout: 5000 });
   await screenshot("rewarded-video");
+  await checkCard(cdp, page, "Rewarded video", "Rewarded video.");
   await keysStayOnTheVideo();
   await waitFor("the video's 3 rubies", (st) => Number(st.nodes["LevelLayer/btn_shop/dm_num"]?.text) === rubiesBefore + 3, 10000);
   if (await page.evaluate(() => window.TilewendHost.cardShown())) fail("the video card stayed up");

@@ -48,6 +48,11 @@
       }
     };
     c.set(title, hint);
+    // A reader is told what covers the game: a dialog named by its title, said as it opens.
+    el.setAttribute("role", "dialog");
+    el.setAttribute("aria-modal", "true");
+    el.setAttribute("aria-label", title);
+    announce(tapToClose ? title + ". " + hint + "." : title + ".");
     // Touches on the card never reach the game's canvas. Only a press that began on the card
     // closes it: the click that opened it (a button acts when pressed) ends on the card too.
     var pressed = false;
