@@ -49,7 +49,15 @@ const char* SettingsLayer::version() {
     return TW_GAME_VERSION;
 }
 
+namespace {
+// The screen whose state the dump shows: a main scene built anew (tests) replaces it, and the
+// old screen's end must not take the new one's away.
+const SettingsLayer* stateOwner = nullptr;
+} // namespace
+
 SettingsLayer::~SettingsLayer() {
+    if (stateOwner != this) return;
+    stateOwner = nullptr;
     tw::setStateProvider("settings", nullptr);
 }
 
@@ -229,6 +237,7 @@ bool SettingsLayer::onKey(const KeyPress& press) {
 }
 
 void SettingsLayer::installState() {
+    stateOwner = this;
     tw::setStateProvider("settings", [this] {
         const char* views[] = {"main", "confirm", "credits"};
         std::string s = "{\"view\":\"";

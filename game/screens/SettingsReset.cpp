@@ -24,7 +24,13 @@ void SettingsLayer::askReset() {
 
 void SettingsLayer::confirmReset() {
     {
-        UserDefault::Batch batch; // the record and the switches' keys in one transaction
+        // Leaving the held level, emptying the record and the switches' keys: one transaction.
+        UserDefault::Batch batch;
+        if (from == From::Pause) {
+            if (pauseLayer) pauseLayer->exit();
+            if (gameLayer) gameLayer->exit();
+            from = From::Home; // back now leads home, where a new player starts
+        }
         NewPlayer::resetToNewPlayer();
         SoundManager* sound = SoundManager::getInstance();
         if (sound->isMusicOpened() != XRDataUser::getMusicSwitch())
@@ -33,11 +39,6 @@ void SettingsLayer::confirmReset() {
             sound->setSoundSwitch(XRDataUser::getSoundSwitch());
     }
     log("Settings: progress reset to a new player's");
-    if (from == From::Pause) {
-        if (pauseLayer) pauseLayer->exit();
-        if (gameLayer) gameLayer->exit();
-        from = From::Home; // back now leads home, where a new player starts
-    }
     XRGameEvCenter::throwEvent(EVENT_GAME_TOOL_CHANGE, nullptr);
     show(View::Main);
     if (auto* text = dynamic_cast<ui::Text*>(note)) text->setString("Progress reset");
