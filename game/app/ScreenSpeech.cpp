@@ -8,6 +8,7 @@
 #include "game/screens/ButtonWords.h"
 #include "game/screens/GameLayer.h"
 #include "game/screens/GameSpeech.h"
+#include "game/screens/ScreenCommon.h"
 #include "game/screens/LevelLayer.h"
 #include "game/services/Announcer.h"
 #include "game/services/XRDataUser.h"
@@ -45,7 +46,12 @@ std::string rowWords(const char* name) {
 }
 
 std::string gameWords(const GameLayer& game) {
-    if (game.isPuzzle()) return gamespeech::puzzleBegun(game.getTargetMoves());
+    if (game.isPuzzle()) {
+        const auto* caption = dynamic_cast<const tw::ui::Text*>(
+            screen::find(game.getRootNode(), "header/header_level/txt_level"));
+        return gamespeech::puzzleBegun(game.puzzleKind(), caption ? caption->getString() : "",
+                                       game.getTargetMoves());
+    }
     const GameStage world = game.getCurGameStage();
     const int level = game.getCurLevel();
     std::string s = gamespeech::levelBegun(world + 1, level, game.getTargetMoves(),
@@ -79,6 +85,8 @@ std::string words(const ScreenSet& screens, size_t row) {
     if (name == "shop") return "Shop";
     if (name == "pause") return "Paused";
     if (name == "editor") return "Editor";
+    if (name == "daily") return "Daily puzzle";
+    if (name == "endless") return "Endless puzzles";
     return rowWords(name.c_str());
 }
 

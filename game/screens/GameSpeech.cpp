@@ -6,6 +6,8 @@
 #include "game/core/TrackRules.h"
 #include "game/services/Announcer.h"
 
+#include <cctype>
+
 namespace gamespeech {
 namespace {
 std::string counted(int n, const char* one, const char* many) {
@@ -65,8 +67,23 @@ std::string levelBegun(int world, int level, int targetMoves, int best) {
     return s;
 }
 
-std::string puzzleBegun(int targetMoves) {
-    std::string s = "Shared puzzle.";
+// "4 JAN" reads "4 Jan": a caption's words as a sentence spells them.
+std::string titleCase(const std::string& caption) {
+    std::string s = caption;
+    for (size_t k = 0; k < s.size(); ++k) {
+        const auto c = static_cast<unsigned char>(s[k]);
+        const bool first = k == 0 || s[k - 1] == ' ';
+        s[k] = char(first ? std::toupper(c) : std::tolower(c));
+    }
+    return s;
+}
+
+std::string puzzleBegun(const std::string& kind, const std::string& caption, int targetMoves) {
+    // A shared board's captions ("SHARED", "PUZZLE") read as one thing; the day's and the
+    // endless ones say which ("DAILY", "JAN 4" reads "Daily, Jan 4.").
+    std::string s = kind.empty() || kind == "SHARED" ? "Shared puzzle."
+                    : caption.empty()                ? titleCase(kind) + "."
+                                      : titleCase(kind) + ", " + titleCase(caption) + ".";
     s += target(targetMoves);
     if (targetMoves > 0) s += ".";
     return s;

@@ -19,8 +19,9 @@ inline constexpr const char* kMovesTopic = "moves";
 std::string levelBegun(int world, int level, int target, int best);
 // "7 moves so far." (a board continued from where it was left).
 std::string soFar(int count);
-// "Shared puzzle. Target 12 moves."
-std::string puzzleBegun(int target);
+// A board that is no level, by its header's captions: "Shared puzzle. Target 12 moves.",
+// "Daily, Jan 4. Target 9 moves.".
+std::string puzzleBegun(const std::string& kind, const std::string& caption, int target);
 // "1 move", "6 moves".
 std::string moves(int count);
 // "Star collected, 2 of 3."
