@@ -16,6 +16,7 @@ import zlib from "node:zlib";
 import { serveSite } from "./serve.mjs";
 import { checkAfterStart, checkCard, expectSpoken } from "./a11y.mjs";
 import { resumeAfterReload } from "./resume_step.mjs";
+import { dailyOffline } from "./daily_step.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [siteDir, outDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -994,6 +995,7 @@ try {
   await waitFor("settings again", (st) => st.app.settings?.view === "main");
   await tapNode("SettingsLayer/btn_back", "the settings' back button");
   await waitFor("home after settings", (st) => onScreen(st, "HomeLayer/btn_play"));
+  await dailyOffline({ root: path.join(here, "..", ".."), waitFor, onScreen, tapNode, screenshot, awaitPauseDialog, fail });
   await context.setOffline(false);
 
   // A tablet held upright: at launch the design area fits its frame (1536 x 2048 pixels) by
