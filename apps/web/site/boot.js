@@ -205,6 +205,11 @@
       window.tilewendFirstFrameMs = performance.now();
       bar.style.width = "100%";
       loading.classList.add("gone");
+      var icon = document.getElementById("tab-icon");
+      if (icon) {
+        icon.type = "image/png";
+        icon.href = "icons/icon-192.png";
+      }
       guardBack();
       // The offline cache is filled from the browser's cache, so it waits for these too.
       Promise.all(Object.keys(late).map(function (k) { return late[k].catch(function () {}); }))
