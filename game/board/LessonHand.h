@@ -31,9 +31,11 @@ class LessonHand : public tw::Node {
 
     // One glide from start to end, pauses included.
     static constexpr float kLoopSeconds = 2.4f;
-    // Glides shown before it holds still; a slow glide looks smooth at this many poses.
+    // Glides shown before it holds still, and how often a second it poses while it moves: each
+    // pose redraws the whole board, so a slow, faint glide takes a fingertip's width a pose
+    // rather than the display's every frame (half a desktop core's software GL at 30 a second).
     static constexpr int kLoopsBeforeRest = 3;
-    static constexpr float kPosesPerSecond = 30.0f;
+    static constexpr float kPosesPerSecond = 15.0f;
     // For tests and state dumps: where the loop stands and how strongly it is drawn (0..1).
     float getLoopTime() const { return loopTime; }
     float getStrength() const { return strength; }

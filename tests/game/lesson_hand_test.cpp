@@ -8,6 +8,8 @@
 #include "engine/scene/Sprite.h"
 #include "game/board/LessonHand.h"
 
+#include <cmath>
+
 using namespace tw;
 
 namespace {
@@ -35,7 +37,8 @@ TEST_F(LessonHandTest, GlidesPoseInStepsAndStillStretchesAskForNoFrame) {
     ASSERT_FALSE(hand->isResting());
     EXPECT_GT(hand->updateDueIn(), 0.0f);
     EXPECT_LE(hand->updateDueIn(), 1.0f / LessonHand::kPosesPerSecond + 1e-4f);
-    // Over a second of gliding and fading the fingertip takes at most one place per pose step.
+    // Over the next 0.8 s (the rest of the glide, to 1.4 s, then resting) the fingertip takes
+    // one place per pose step: about the glide's 0.65 s worth, never one per frame.
     int places = 0;
     Vec2 last = hand->getFinger()->getPosition();
     for (int i = 0; i < 48; ++i) {
@@ -43,8 +46,10 @@ TEST_F(LessonHandTest, GlidesPoseInStepsAndStillStretchesAskForNoFrame) {
         if (hand->getFinger()->getPosition() != last) ++places;
         last = hand->getFinger()->getPosition();
     }
-    EXPECT_GT(places, 10);
-    EXPECT_LE(places, 25);
+    const float rate = LessonHand::kPosesPerSecond;
+    EXPECT_GE(places, int(0.65f * rate) - 1);
+    EXPECT_LE(places, int(std::ceil(0.8f * rate)) + 1);
+    EXPECT_LT(places, 48 / 2);
     // 1.55 s: resting on the empty cell until the fade begins at 1.8 s.
     const float t = hand->getLoopTime();
     ASSERT_NEAR(t, 1.55f, 1e-3f);
