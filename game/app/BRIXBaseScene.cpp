@@ -11,6 +11,7 @@
 #include "game/app/DailyStateDump.h"
 #include "game/app/EditorStateDump.h"
 #include "game/app/GameStateDump.h"
+#include "game/app/StatsStateDump.h"
 #include "game/services/XRGameEvCenter.h"
 #include "game/services/XRGameMgr.h"
 #include "game/screens/GameLayer.h"
@@ -60,6 +61,7 @@ bool BRIXBaseScene::init() {
     gamestate::install();
     editorstate::install();
     dailystate::install();
+    statsstate::install();
     return true;
 }
 

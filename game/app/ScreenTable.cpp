@@ -13,6 +13,7 @@
 #include "game/screens/SettingsLayer.h"
 #include "game/screens/ShopLayer.h"
 #include "game/screens/StageLayer.h"
+#include "game/screens/StatsLayer.h"
 
 #include <algorithm>
 #include <array>
@@ -115,21 +116,28 @@ void linkEndless(const ScreenSet& made, BRIXLayerBase* self) {
     endless->regGameLayer(made.find<GameLayer>());
 }
 
-// Keys: the dialogs first (level complete, shop, pause), then the game screen, which stays
-// shown under a list screen sliding away, then the lists and home. Settings cover the pause
-// dialog they are opened over, and hear keys before it.
-constexpr std::array<ScreenRow, 11> kScreens = {{
-    {"home", "HomeLayer.csb", 0, 7, true, makeScreen<HomeLayer>, linkHome},
-    {"stage", "StageLayer.csb", 3, 6, false, makeScreen<StageLayer>, linkStage},
-    {"level", "LevelLayer.csb", 2, 5, false, makeScreen<LevelLayer>, linkLevel},
-    {"game", "GameLayer.csb", 1, 4, false, makeScreen<GameLayer>, linkGame},
-    {"shop", "ShopLayer_0.csb", 10, 1, false, makeScreen<ShopLayer>, linkShop},
-    {"pause", "PauseLayer.csb", 11, 3, false, makeScreen<PauseLayer>, linkPause},
-    {"over", "OverLayer.csb", 12, 0, false, makeScreen<OverLayer>, linkOver},
-    {"editor", "EditorLayer.csb", 4, 8, false, makeScreen<EditorLayer>, linkEditor},
-    {"settings", "SettingsLayer.csb", 13, 2, false, makeScreen<SettingsLayer>, linkSettings},
-    {"daily", "DailyLayer.csb", 4, 9, false, makeScreen<DailyLayer>, linkDaily},
-    {"endless", "EndlessLayer.csb", 4, 10, false, makeScreen<EndlessLayer>, linkEndless},
+void linkStats(const ScreenSet& made, BRIXLayerBase* self) {
+    made.find<StageLayer>()->regStatsLayer(as<StatsLayer>(self));
+}
+
+// Keys: the statistics first (they cover whichever screen opened them), then the dialogs
+// (level complete, shop, pause), then the game screen, which stays shown under a list screen
+// sliding away, then the lists and home. Settings cover the pause dialog they are opened
+// over, and hear keys before it.
+constexpr std::array<ScreenRow, 12> kScreens = {{
+    {"home", "HomeLayer.csb", 0, 8, true, makeScreen<HomeLayer>, linkHome},
+    {"stage", "StageLayer.csb", 3, 7, false, makeScreen<StageLayer>, linkStage},
+    {"level", "LevelLayer.csb", 2, 6, false, makeScreen<LevelLayer>, linkLevel},
+    {"game", "GameLayer.csb", 1, 5, false, makeScreen<GameLayer>, linkGame},
+    {"shop", "ShopLayer_0.csb", 10, 2, false, makeScreen<ShopLayer>, linkShop},
+    {"pause", "PauseLayer.csb", 11, 4, false, makeScreen<PauseLayer>, linkPause},
+    {"over", "OverLayer.csb", 12, 1, false, makeScreen<OverLayer>, linkOver},
+    {"editor", "EditorLayer.csb", 4, 9, false, makeScreen<EditorLayer>, linkEditor},
+    {"settings", "SettingsLayer.csb", 13, 3, false, makeScreen<SettingsLayer>, linkSettings},
+    {"daily", "DailyLayer.csb", 4, 10, false, makeScreen<DailyLayer>, linkDaily},
+    {"endless", "EndlessLayer.csb", 4, 11, false, makeScreen<EndlessLayer>, linkEndless},
+    // Over whichever screen opened it, the settings' too.
+    {"stats", "StatsLayer.csb", 14, 0, false, makeScreen<StatsLayer>, linkStats},
 }};
 
 } // namespace

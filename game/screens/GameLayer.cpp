@@ -17,7 +17,9 @@
 #include "game/screens/PauseLayer.h"
 #include "game/screens/ShopLayer.h"
 #include "game/services/Haptics.h"
+#include "engine/storage/UserDefault.h"
 #include "game/services/LevelCompletion.h"
+#include "game/services/PlayerStats.h"
 #include "game/services/SoundManager.h"
 #include "game/services/XRDataUser.h"
 
@@ -84,6 +86,7 @@ void GameLayer::initial() {
     fit.pin(footer, screen::Edge::Bottom);
     fit.spanWidth(screen::find(footer, "footer_bg"));
     headerBand = screen::makeBarBand(dynamic_cast<Sprite*>(header));
+    worldLook.attach(screen::find(rootNode, "bg"), header);
     layoutToWindow();
 }
 
@@ -97,6 +100,7 @@ void GameLayer::layoutToWindow() {
         header->setScale(screen::headerScale(header->getContentSize().width, screen::winSize()));
     // Wider than the header may grow, its picture still spans the window, as the footer's.
     screen::fitBarBand(headerBand, dynamic_cast<const Sprite*>(header), screen::winSize());
+    worldLook.fitToHeader();
     fit.apply(rootNode);
     placeBoard();
 }
@@ -140,6 +144,7 @@ void GameLayer::begin(GameStage stage, int levelIdArg, int level) {
     curLevel = level;
     levelId = levelIdArg;
     createLevel(levelIdArg);
+    worldLook.show(puzzle ? worldlook::kNoWorld : stage);
     starNum = 0;
     moveNum = 0;
     screen::setNumber(movesLabel, "%d", 0);
@@ -228,6 +233,7 @@ void GameLayer::updateRubiesNum() {
 
 void GameLayer::addMoves() {
     moveNum += 1;
+    playerstats::countSlide();
     screen::setNumber(movesLabel, "%d", moveNum);
     gamespeech::sayMoves(moveNum);
     Haptics::pulse(HapticKind::Slide);
@@ -281,9 +287,12 @@ void GameLayer::gameCompleted() {
         puzzleCompleted();
         return;
     }
+    const int bestBefore = XRDataUser::getBestMoves(curGameStage, curLevel);
     completeBoardRecord({{curGameStage, curLevel}, starNum, moveNum});
     noteLessonFinished();
-    if (overLayer) overLayer->enter(curGameStage, levelId, curLevel, starNum);
+    if (!overLayer) return;
+    overLayer->enter(curGameStage, levelId, curLevel, starNum);
+    overLayer->showScore(playerstats::scorePlay(moveNum, getTargetMoves(), bestBefore));
 }
 
 void GameLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
@@ -339,7 +348,10 @@ void GameLayer::pressHint() {
     }
     const int rubies = XRDataUser::getRubiesNum();
     if (rubies >= kHintPrice) {
+        // One transaction: the price, the purchase's count and the board showing the guide.
+        tw::UserDefault::Batch oneTransaction;
         XRDataUser::setRubiesNum(rubies - kHintPrice);
+        playerstats::countHintBought();
         // The main scene refreshes every ruby label on this event, this screen's included.
         XRGameEvCenter::throwEvent(EVENT_GAME_TOOL_CHANGE, nullptr);
         tileMatrix->showGuideTiles();

@@ -8,6 +8,7 @@
 #include "game/core/SavedBoard.h"
 #include "game/screens/ScreenCommon.h"
 #include "game/screens/WindowFit.h"
+#include "game/screens/WorldLook.h"
 
 #include <functional>
 #include <memory>
@@ -123,6 +124,7 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     int getTargetMoves() const;
     tw::Node* getBoardBg() const { return boardBg; }
     LessonHand* getLessonHand() const { return lessonHand; }
+    const WorldLook& getWorldLook() const { return worldLook; }
     tw::Node* getLessonLine() const { return lessonLine; }
 
   protected:
@@ -200,6 +202,7 @@ class GameLayer : public BRIXLayerBase, public BoardListener {
     bool lessonActive = false;        // this play of a lesson level shows the gesture
     tw::Node* lessonLine = nullptr;   // a child of the root, hidden past the lessons
     screen::WindowFit fit;
+    WorldLook worldLook; // the world's colour over the backdrop and the header
     tw::Node* footer = nullptr;
     tw::Vec2 boardHome;           // the background's centre in the layout
     float layoutHeaderBottom = 0; // the bars' inner edges in the layout

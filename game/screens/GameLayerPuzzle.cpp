@@ -33,10 +33,13 @@ void GameLayer::showPuzzleCaptions() {
 }
 
 void GameLayer::puzzleCompleted() {
+    const int bestBefore = puzzle->bestMoves;
     if (puzzle->bestMoves == 0 || moveNum < puzzle->bestMoves) puzzle->bestMoves = moveNum;
     log("puzzle: %s solved in %d moves, %d stars", puzzle->code.c_str(), moveNum, starNum);
     if (puzzle->origin.solved) puzzle->origin.solved(moveNum);
-    if (overLayer) overLayer->enterPuzzle(starNum);
+    if (!overLayer) return;
+    overLayer->enterPuzzle(starNum);
+    overLayer->showScore(playerstats::scorePlay(moveNum, puzzle->record.targetMoves, bestBefore));
 }
 
 int GameLayer::getTargetMoves() const {

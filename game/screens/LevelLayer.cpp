@@ -54,6 +54,9 @@ void LevelLayer::initial() {
     rubiesLabel = screen::find(shop, "dm_num");
     screen::pinTopBar(fit, rootNode, back, shop);
     fit.pin(freeButton, screen::Edge::Bottom);
+    worldLook.attach(screen::find(rootNode, "bg"), screen::find(rootNode, "header"));
+    worldLook.attachTitle(screen::find(rootNode, "title"),
+                          screen::find(rootNode, "title/world_emblem"));
     keepGridPlace();
     layoutToWindow();
 }
@@ -121,6 +124,7 @@ void LevelLayer::enter(GameStage stage) {
     BRIXLayerBase::enter();
     updateRubiesNum();
     curGameStage = stage;
+    worldLook.show(stage);
     screen::setVisible(freeButton, AdLayer::hasAwardRedeo());
     levelCount = tw::core::levelsInWorld(stage);
     updateLevelItem();

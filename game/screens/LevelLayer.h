@@ -7,6 +7,7 @@
 #include "game/screens/GameTypes.h"
 #include "game/screens/ScreenCommon.h"
 #include "game/screens/WindowFit.h"
+#include "game/screens/WorldLook.h"
 
 class StageLayer;
 class GameLayer;
@@ -29,6 +30,7 @@ class LevelLayer : public BRIXLayerBase {
     void dealLvBtnClick(tw::Ref* sender, screen::TouchType type);
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
     GameStage getCurGameStage() const { return curGameStage; }
+    const WorldLook& getWorldLook() const { return worldLook; }
     const tw::Vector<tw::ui::Button*>& getLevelItems() const { return levelItems; }
     // Tab rings every button; the arrows walk the grid, a row or a column at a time.
     bool onKey(const tw::KeyPress& press) override;
@@ -45,6 +47,7 @@ class LevelLayer : public BRIXLayerBase {
     void fitGridToWindow();
 
     screen::WindowFit fit;
+    WorldLook worldLook; // the world's name, emblem and colour
     tw::ui::ScrollView* gridView = nullptr;
     tw::Rect gridHome;       // the view's place in the layout
     float gridInset = 0;     // from the inner container's top to the first row's

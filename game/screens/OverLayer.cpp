@@ -26,6 +26,7 @@ void OverLayer::initial() {
     nextButton = screen::wireButton(dialog, "btn_next", kNext, handler);
     levelLabel = screen::find(dialog, "dialog_header_2/Text_1");
     starTip = screen::find(dialog, "txt_tip");
+    playScore.attach(dialog);
     const char* names[3] = {"star1", "star2", "star3"};
     for (int i = 0; i < 3; ++i)
         starIcons[i] = screen::find(dialog, names[i]);
@@ -57,6 +58,7 @@ void OverLayer::enterPuzzle(int stars) {
 
 void OverLayer::showResult(int stars) {
     BRIXLayerBase::enter();
+    playScore.hide();
     starNum = stars;
     // The tip is for a player who left a star behind; with all three it only gets in the way.
     screen::setVisible(starTip, stars < 3);
@@ -70,6 +72,7 @@ void OverLayer::showResult(int stars) {
 
 void OverLayer::exit() {
     BRIXLayerBase::exit();
+    playScore.hide();
     for (Node* icon : starIcons) {
         if (!icon) continue;
         icon->stopAllActions();

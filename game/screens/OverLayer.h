@@ -2,6 +2,7 @@
 
 #include "game/screens/BRIXLayerBase.h"
 #include "game/screens/GameTypes.h"
+#include "game/screens/OverScore.h"
 #include "game/screens/ScreenCommon.h"
 #include "game/screens/WindowFit.h"
 
@@ -19,6 +20,10 @@ class OverLayer : public BRIXLayerBase {
     // The result of a board from a code: the stars as for a level, nothing stored; menu goes
     // home, restart plays the same board again, and there is no next level.
     void enterPuzzle(int stars);
+    // Beside the stars: the play's moves against the target and the best, with its mark.
+    // Shown after enter(); every enter hides the last play's until it is given.
+    void showScore(const playerstats::PlayScore& score) { playScore.show(score); }
+    const OverScore& getScore() const { return playScore; }
 
     void regGameLayer(GameLayer* layer) { gameLayer = layer; }
     void regLevelLayer(LevelLayer* layer) { levelLayer = layer; }
@@ -33,6 +38,7 @@ class OverLayer : public BRIXLayerBase {
   private:
     void showResult(int stars);
     screen::WindowFit fit;
+    OverScore playScore;
     GameLayer* gameLayer = nullptr;
     LevelLayer* levelLayer = nullptr;
     HomeLayer* homeLayer = nullptr;

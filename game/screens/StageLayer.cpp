@@ -7,6 +7,7 @@
 #include "game/screens/HomeLayer.h"
 #include "game/screens/LevelLayer.h"
 #include "game/screens/ShopLayer.h"
+#include "game/screens/StatsLayer.h"
 #include "game/services/SoundManager.h"
 #include "game/services/XRDataUser.h"
 
@@ -16,7 +17,14 @@
 using namespace tw;
 
 namespace {
-enum StageTag { kBack = 2001, kShop = 2002, kStage1 = 2003, kStage4 = 2006, kFree = 3006 };
+enum StageTag {
+    kBack = 2001,
+    kShop = 2002,
+    kStage1 = 2003,
+    kStage4 = 2006,
+    kStats = 2007,
+    kFree = 3006
+};
 const char* const kStageButtons[4] = {"btn_stage1", "btn_stage2", "btn_stage3", "btn_stage4"};
 } // namespace
 
@@ -33,6 +41,8 @@ void StageLayer::initial() {
     rubiesLabel = screen::find(shop, "dm_num");
     screen::pinTopBar(fit, rootNode, back, shop);
     fit.pin(freeButton, screen::Edge::Bottom);
+    screen::wireButton(rootNode, "stats_door/btn_stats", kStats, handler);
+    fit.pin(screen::find(rootNode, "stats_door"), screen::Edge::Bottom);
     layoutToWindow();
 }
 
@@ -119,6 +129,9 @@ void StageLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
         break;
     case kFree:
         screen::offerVideo();
+        break;
+    case kStats:
+        if (statsLayer) statsLayer->enter(); // over this screen, which its back uncovers
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 class HomeLayer;
 class LevelLayer;
 class ShopLayer;
+class StatsLayer;
 
 // The world select: four world buttons with their progress, back, shop and free rubies.
 class StageLayer : public BRIXLayerBase {
@@ -20,6 +21,7 @@ class StageLayer : public BRIXLayerBase {
     void regHomeLayer(HomeLayer* layer) { homeLayer = layer; }
     void regLevelLayer(LevelLayer* layer) { levelLayer = layer; }
     void regShopLayer(ShopLayer* layer) { shopLayer = layer; }
+    void regStatsLayer(StatsLayer* layer) { statsLayer = layer; }
     void updateRubiesNum();
     void dealBtnClick(tw::Ref* sender, screen::TouchType type);
     GameMode getCurGameMode() const { return curGameMode; }
@@ -37,6 +39,7 @@ class StageLayer : public BRIXLayerBase {
     HomeLayer* homeLayer = nullptr;
     LevelLayer* levelLayer = nullptr;
     ShopLayer* shopLayer = nullptr;
+    StatsLayer* statsLayer = nullptr;
     tw::Node* rubiesLabel = nullptr;
     tw::Node* progressLabels[4] = {};
     tw::ui::Button* stageButtons[4] = {};

@@ -21,7 +21,7 @@ SKIP = 77
 
 LAYOUT_FILES = ["HomeLayer.csb", "StageLayer.csb", "LevelLayer.csb", "GameLayer.csb",
                 "ShopLayer_0.csb", "PauseLayer.csb", "OverLayer.csb", "itemNode.csb", "EditorLayer.csb",
-                "SettingsLayer.csb"]
+                "SettingsLayer.csb", "StatsLayer.csb"]
 
 ROOT_NAMES = {
     "HomeLayer.csb": {"HomeLayer"}, "StageLayer.csb": {"StageLayer"},
@@ -30,6 +30,7 @@ ROOT_NAMES = {
     "OverLayer.csb": {"OverLayer"}, "itemNode.csb": {"itemNode"},
     "EditorLayer.csb": {"EditorLayer"},
     "SettingsLayer.csb": {"SettingsLayer"},
+    "StatsLayer.csb": {"StatsLayer"},
 }
 
 # What each screen's code looks up: name path -> kind (None: any kind of node).
@@ -58,13 +59,20 @@ REQUIRED = {
     },
     "StageLayer.csb": dict(
         {"bg": S, "header": S, "btn_back": B, "btn_shop": B, "btn_shop/dm_num": A,
-         "btn_free": B},
+         "btn_free": B, "stats_door/btn_stats": B},
         **{"btn_stage%d" % i: B for i in range(1, 5)},
         **{"btn_stage%d/lv_num" % i: T for i in range(1, 5)}),
     "LevelLayer.csb": {
         "bg": S, "header": S, "btn_back": B, "btn_shop": B, "btn_shop/dm_num": A,
         "btn_free": B, "ScrollView": "ScrollView", "ScrollView/Panel": "Panel",
+        "title": T, "title/world_emblem": S,
     },
+    "StatsLayer.csb": dict(
+        {"bg": S, "header": S, "title": T, "btn_back": B, "cover": "Panel",
+         "totals/num_done": T, "totals/num_stars": T, "totals/num_target": T,
+         "counts/num_slides": T, "counts/num_hints": T},
+        **{"world%d/%s" % (i, n): T for i in range(1, 5)
+           for n in ("num_done", "num_stars", "num_target")}),
     "itemNode.csb": {
         "btn_lv": B, "btn_lv/lv_num": T, "btn_lv/level_locked": S, "btn_lv/star1": S,
         "btn_lv/star2": S, "btn_lv/star3": S,
@@ -94,6 +102,8 @@ REQUIRED = {
         "dialog": S, "dialog/btn_menu": B, "dialog/btn_restart": B, "dialog/btn_next": B,
         "dialog/dialog_header_2": None, "dialog/dialog_header_2/Text_1": T,
         "dialog/star1": S, "dialog/star2": S, "dialog/star3": S,
+        "dialog/play_score/num_moves": T, "dialog/play_score/num_target": T,
+        "dialog/play_score/num_best": T, "dialog/txt_mark": T,
     },
 }
 

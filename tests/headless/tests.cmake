@@ -74,6 +74,18 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/game/app/GameApp.cpp)
   set_tests_properties(headless.editor_boards_survive_a_restart PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
 endif()
+# The slides made, the hints bought and a level's best survive a restart, and the
+# statistics and the level-complete dialog read them back.
+if(EXISTS ${CMAKE_SOURCE_DIR}/game/app/GameApp.cpp)
+  add_test(NAME headless.stats_survive_a_restart COMMAND ${CMAKE_COMMAND}
+    -DRUNNER=$<TARGET_FILE:tilewend-headless>
+    -DFIRST=${CMAKE_CURRENT_LIST_DIR}/data/stats_first_run.tws
+    -DSECOND=${CMAKE_CURRENT_LIST_DIR}/data/stats_second_run.tws
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/stats_restart
+    -P ${CMAKE_CURRENT_LIST_DIR}/expect_restart.cmake)
+  set_tests_properties(headless.stats_survive_a_restart PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+endif()
 # Progress that cannot be saved is told to the player in the game's own look, once a session.
 if(EXISTS ${CMAKE_SOURCE_DIR}/game/app/GameApp.cpp)
   add_test(NAME headless.save_notice_once COMMAND ${CMAKE_COMMAND}

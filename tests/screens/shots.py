@@ -13,7 +13,7 @@ SIZES = [(720, 1280), (720, 1560), (960, 1280)]
 SCREENS = ["home", "world_select", "level_select", "game", "game_hint", "game_hint_next",
            "game_refused", "ball_running", "pause", "shop", "level_complete", "editor",
            "home_continue", "settings", "settings_reset", "credits", "daily", "endless",
-           "daily_game"]
+           "daily_game", "statistics", "lesson_level1", "keyboard_focus"]
 # The day's puzzle follows the local calendar: its pictures are of a fixed day in UTC,
 # 2027-01-06 at noon, with the 4th and 5th solved.
 os.environ["TZ"] = "UTC"
@@ -24,6 +24,16 @@ DEFAULT_SEED = 1
 # full board, so a half-played game shows a real puzzle.
 WORLD, NUMBER = 2, 1
 LEVEL_ID = 181
+# (key, value) pairs of a profile some way into the game, for the statistics picture: per
+# level its stars and best move count, then the two running counts.
+STATS_PROFILE = (
+    [("user_data_level_stars_0_%d" % n, 3 - n % 2) for n in range(1, 25)]
+    + [("user_data_best_moves_0_%d" % n, 1 + n // 2) for n in range(1, 25)]
+    + [("user_data_level_stars_1_%d" % n, 2) for n in range(1, 8)]
+    + [("user_data_best_moves_1_%d" % n, 30) for n in range(1, 8)]
+    + [("user_data_level_stars_2_1", 3), ("user_data_best_moves_2_1", 12)]
+    + [("tw_stats_slides", 612), ("tw_stats_hints_bought", 4)]
+)
 # Dialogs slide and scale in; this is long enough for every one of them to come to rest.
 SETTLE = 1.5
 
@@ -193,6 +203,34 @@ def capture(runner, size, outdir, seed=DEFAULT_SEED, only=None):
             s.tap_node("SettingsLayer/confirm/dialog/btn_keep", SETTLE)
             s.tap_node("SettingsLayer/main/btn_credits", SETTLE)
             take(s, "credits")
+        finally:
+            s.close()
+
+    # The statistics of a player some way in: a few levels of three worlds finished, some
+    # within their targets, and the running counts.
+    if "statistics" in want:
+        s = SeededSession(runner, size, seed)
+        try:
+            for key, value in STATS_PROFILE:
+                s.cmd("store set %s %s" % (key, value))
+            s.tap_node("HomeLayer/btn_play", SETTLE)
+            s.tap_node("StageLayer/stats_door/btn_stats", SETTLE)
+            take(s, "statistics")
+        finally:
+            s.close()
+
+    # Level 1 of the first world as a new player meets it: the lesson's line, then the
+    # keyboard's cursor on the board and the focus ring on a footer button.
+    if want & {"lesson_level1", "keyboard_focus"}:
+        s = SeededSession(runner, size, seed)
+        try:
+            s.open_level(0, 1)
+            s.advance(SETTLE)
+            take(s, "lesson_level1")
+            for key in ("right", "down", "left", "tab", "tab", "tab"):
+                s.cmd("key " + key)
+            s.advance(0.5)
+            take(s, "keyboard_focus")
         finally:
             s.close()
 

@@ -272,6 +272,7 @@ def stage_layer():
         shop_button((590, H - HEADER_H / 2)),
     ] + [world_button(i, y) for i, y in enumerate(ys)] + [
         free_button((CX, 160), caption="Watch a short video"),
+        _extra().stats_door(),
     ])
 
 
@@ -289,7 +290,7 @@ def level_layer():
         backdrop(),
         scroll,
         header_bar(),
-        top_bar_title("LEVELS"),
+        _extra().level_title(),
         back_button(),
         shop_button((590, H - HEADER_H / 2)),
         free_button((CX, 75)),
@@ -442,8 +443,8 @@ def over_layer():
         kids.append(sprite("star_slot%d" % (i + 1), "ui/star_big_empty.png", p))
     for i, p in enumerate(star_pos):
         kids.append(sprite("star%d" % (i + 1), "ui/star_big.png", p, visible=False))
-    kids += [
-        text("txt_tip", "Lead the track over the stars to collect them", (dw, 336), QUICK,
+    kids += _extra().over_score(dw) + [
+        text("txt_tip", "Lead the track over the stars to collect them", (dw, 282), QUICK,
              23, TEAL),
         button("btn_menu", "ui/btn_menu.png", (dw - 160, 176)),
         captioned("Levels", dw - 160, 90),
@@ -488,6 +489,18 @@ def editor_layer():
 
 from settings_layout import settings_layer  # noqa: E402
 
+
+def _extra():
+    # The statistics and the worlds' looks live in a module of their own, built on the
+    # pieces above.
+    import stats_layouts
+    return stats_layouts
+
+
+def stats_layer():
+    return _extra().stats_layer()
+
+
 LAYOUTS = {
     "HomeLayer.csb": home_layer,
     "StageLayer.csb": stage_layer,
@@ -498,6 +511,7 @@ LAYOUTS = {
     "OverLayer.csb": over_layer,
     "EditorLayer.csb": editor_layer,
     "SettingsLayer.csb": settings_layer,
+    "StatsLayer.csb": stats_layer,
     "itemNode.csb": item_node,
 }
 LAYOUTS.update(daily_layouts.layouts(sys.modules[__name__]))

@@ -232,6 +232,16 @@ void iconMenu(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+// Three bars rising to the right over a base line: the statistics.
+void iconChart(cairo_t* cr) {
+    const double heights[3] = {18, 30, 42};
+    for (int i = 0; i < 3; ++i)
+        roundedRect(cr, -22 + i * 16, 17 - heights[i], 12, heights[i], 3);
+    cairo_fill(cr);
+    roundedRect(cr, -26, 20, 52, 5, 2.5);
+    cairo_fill(cr);
+}
+
 void iconClose(cairo_t* cr) {
     cairo_move_to(cr, -15, -15);
     cairo_line_to(cr, 15, 15);
@@ -464,6 +474,16 @@ void emblemFlame(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+const World& worldArt(int index) {
+    static const World worlds[4] = {
+        {"WORLD 1", "MEADOW", hex(0x4DBB35), emblemLeaf},
+        {"WORLD 2", "DESERT", hex(0xF2962A), emblemSun},
+        {"WORLD 3", "GLACIER", hex(0x2E9BE6), emblemFlake},
+        {"WORLD 4", "VOLCANO", hex(0xE0434F), emblemFlame},
+    };
+    return worlds[index];
+}
+
 void worldButton(cairo_t* cr, const World& w) {
     const double x = 6, y = 6, bw = 528, bh = 148;
     moulded(
@@ -536,6 +556,22 @@ void settingsSwitch(cairo_t* cr, bool on) {
 
 } // namespace
 
+void worldMedallion(cairo_t* cr, int world, double cx, double cy, double r) {
+    const World& w = worldArt(world);
+    circle(cr, cx, cy, r);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
+    addStop(g, 0, lighter(w.colour, 0.25));
+    addStop(g, 1, darker(w.colour, 0.2));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    circle(cr, cx, cy, r);
+    cairo_set_line_width(cr, 2.5);
+    setColour(cr, {1, 1, 1, 0.6});
+    cairo_stroke(cr);
+    iconAt(cr, cx, cy, r / 40.0, w.emblem, w.colour);
+}
+
 void addButtonFrames(std::vector<FrameArt>& out) {
     struct Round {
         const char* name;
@@ -560,6 +596,7 @@ void addButtonFrames(std::vector<FrameArt>& out) {
         {"ui/btn_sound_off.png", 0x8E87A6, iconSound, true},
         {"ui/btn_daily.png", 0x2FB9A8, iconCalendar, false},
         {"ui/btn_settings.png", 0xB066E8, iconGear, false},
+        {"ui/btn_stats.png", 0x22A89C, iconChart, false},
     };
     for (const Round& r : rounds)
         out.push_back({r.name, 110, 110,
@@ -583,14 +620,8 @@ void addButtonFrames(std::vector<FrameArt>& out) {
     out.push_back({"ui/switch_off.png", 130, 90, [](cairo_t* cr) { settingsSwitch(cr, false); }});
     out.push_back({"ui/switch_on.png", 130, 90, [](cairo_t* cr) { settingsSwitch(cr, true); }});
 
-    const World worlds[4] = {
-        {"WORLD 1", "MEADOW", hex(0x4DBB35), emblemLeaf},
-        {"WORLD 2", "DESERT", hex(0xF2962A), emblemSun},
-        {"WORLD 3", "GLACIER", hex(0x2E9BE6), emblemFlake},
-        {"WORLD 4", "VOLCANO", hex(0xE0434F), emblemFlame},
-    };
     for (int i = 0; i < 4; ++i) {
-        const World w = worlds[i];
+        const World w = worldArt(i);
         out.push_back({"ui/btn_world" + std::to_string(i + 1) + ".png", 540, 170,
                        [w](cairo_t* cr) { worldButton(cr, w); }});
     }

@@ -49,6 +49,7 @@ std::vector<SheetArt> catalog() {
     addPackFrames(all);
     addBoardPieceFrames(all);
     addHomeTrackFrames(all);
+    addWorldLookFrames(all);
 
     std::vector<SheetArt> sheets(5);
     sheets[0].plistPath = "ui/all_image.plist";     // the home screen
@@ -60,7 +61,8 @@ std::vector<SheetArt> catalog() {
     sheets[4].plistPath = "ui/backdrop.plist";
     sheets[4].fullColour = true;
     for (FrameArt& f : all) {
-        const bool backdrop = f.name == "ui/bg.png" || f.name == "ui/bg_pattern.png";
+        const bool backdrop = f.name == "ui/bg.png" || f.name == "ui/bg_pattern.png" ||
+                              isWorldLookBackdropFrame(f.name);
         const size_t sheet = backdrop                     ? 4
                              : homeFrames().count(f.name) ? 0
                              : boardSheetFrame(f.name)    ? 1

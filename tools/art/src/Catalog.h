@@ -34,5 +34,10 @@ void addBoardPieceFrames(std::vector<FrameArt>& out); // star, ball
 void addUiFrames(std::vector<FrameArt>& out);
 void addButtonFrames(std::vector<FrameArt>& out);
 void addPackFrames(std::vector<FrameArt>& out); // the shop's three pack pictures
+// The worlds' tinted pictures and emblems (WorldArt.cpp); the smooth ones go with the backdrop.
+void addWorldLookFrames(std::vector<FrameArt>& out);
+bool isWorldLookBackdropFrame(const std::string& name);
+// A world's emblem on a disc of its colour (Buttons.cpp), world 0..3.
+void worldMedallion(cairo_t* cr, int world, double cx, double cy, double r);
 
 } // namespace art
