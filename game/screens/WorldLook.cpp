@@ -69,7 +69,8 @@ void WorldLook::attach(Node* backdropNode, Node* headerNode) {
     const int z = band ? band->getLocalZOrder() + 1 : 0;
     const std::vector<Node*> parts = header->getChildren().raw(); // re-ordering moves them
     for (Node* part : parts)
-        if (part != band && part->getLocalZOrder() >= z) part->setLocalZOrder(part->getLocalZOrder() + 1);
+        if (part != band && part->getLocalZOrder() >= z)
+            part->setLocalZOrder(part->getLocalZOrder() + 1);
     header->addChild(wash, z, "world_wash");
 }
 
@@ -106,8 +107,7 @@ void WorldLook::show(int w) {
 void WorldLook::placeEmblem() {
     if (!title || !emblem || !emblem->isVisible()) return;
     const float reach = emblem->getContentSize().width * emblem->getScaleX();
-    emblem->setPosition(
-        Vec2(-kEmblemGap - reach * 0.5f, title->getContentSize().height * 0.5f));
+    emblem->setPosition(Vec2(-kEmblemGap - reach * 0.5f, title->getContentSize().height * 0.5f));
 }
 
 void WorldLook::fitToHeader() {

@@ -41,8 +41,8 @@ void countHintBought();
 // target and the best before this play.
 struct PlayScore {
     int moves = 0;
-    int target = 0; // 0: the level has none
-    int best = 0;   // the best after this play
+    int target = 0;            // 0: the level has none
+    int best = 0;              // the best after this play
     bool newBest = false;      // beat an earlier finish (a first finish beats nothing)
     bool withinTarget = false; // no more slides than the target
 };

@@ -63,8 +63,7 @@ void addWorldLookFrames(std::vector<FrameArt>& out) {
 }
 
 bool isWorldLookBackdropFrame(const std::string& name) {
-    return name == "ui/bg_world.png" || name == "ui/header_wash.png" ||
-           name == "ui/stats_card.png";
+    return name == "ui/bg_world.png" || name == "ui/header_wash.png" || name == "ui/stats_card.png";
 }
 
 } // namespace art
