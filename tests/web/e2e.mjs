@@ -848,9 +848,16 @@ try {
   const saved = await page.evaluate((p) => ({
     stars: localStorage.getItem(p + "user_data_level_stars_0_1"),
     unlock2: localStorage.getItem(p + "user_data_level_unlock_0_2"),
+    slides: localStorage.getItem(p + "tw_stats_slides"),
   }), STORE);
   if (saved.stars !== `i:${stars}`) fail(`the dialog shows ${stars} stars but the store holds ${saved.stars}`);
   if (!saved.unlock2 || saved.unlock2 === "i:0") fail(`level 2 is not unlocked in the store (${saved.unlock2})`);
+  // Beside the stars: this play's moves against the level's target (1) and its best; every
+  // slide made is counted in the store.
+  const line = ["num_moves", "num_target", "num_best"].map((n) => done.nodes[`OverLayer/dialog/play_score/${n}`]?.text);
+  const moved = String(game(done).moveNum);
+  if (line.join(" ") !== `${moved} 1 ${moved}`) fail(`the dialog's moves, target and best read ${line.join(" ")} after ${moved} moves`);
+  if (!(Number(saved.slides?.slice(2)) >= Number(moved))) fail(`the store counts ${saved.slides} slides after ${moved} moves`);
 
   // Reload: the progress comes back from localStorage.
   await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
