@@ -87,6 +87,7 @@ std::string words(const ScreenSet& screens, size_t row) {
     if (name == "editor") return "Editor";
     if (name == "daily") return "Daily puzzle";
     if (name == "endless") return "Endless puzzles";
+    if (name == "stats") return "Statistics";
     return rowWords(name.c_str());
 }
 

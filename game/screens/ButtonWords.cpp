@@ -19,6 +19,7 @@ constexpr Words kWords[] = {
     {"btn_play", "Play", nullptr},
     {"btn_shop", "Shop", "%s rubies"},
     {"btn_editor", "Editor", nullptr},
+    {"btn_stats", "Statistics", nullptr},
     {"btn_back", "Back", nullptr},
     {"btn_free", "Watch a short video for 3 rubies", ""},
     {"btn_pause", "Pause", nullptr},
