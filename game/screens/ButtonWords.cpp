@@ -64,10 +64,28 @@ bool shows(const tw::Node& node, const char* name) {
     return c && c->isVisible();
 }
 
-// "0/90" reads "0 of 90".
-std::string spoken(std::string text) {
+// A label as a sentence would write it: "0/90" reads "0 of 90", a caption in capitals
+// ("WORLD 1  LEVEL 5", laid out over two lines) reads "World 1 Level 5".
+std::string spoken(const std::string& label) {
+    std::string text;
+    bool space = false;
+    for (char c : label) {
+        const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (!blank && space && !text.empty()) text += ' ';
+        space = blank;
+        if (!blank) text += c;
+    }
     const size_t slash = text.find('/');
     if (slash != std::string::npos) text.replace(slash, 1, " of ");
+    bool capitals = true;
+    for (char c : text)
+        capitals = capitals && !std::islower(static_cast<unsigned char>(c));
+    if (!capitals) return text;
+    for (size_t k = 0; k < text.size(); ++k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        const bool first = k == 0 || text[k - 1] == ' ';
+        text[k] = char(first ? std::toupper(c) : std::tolower(c));
+    }
     return text;
 }
 
