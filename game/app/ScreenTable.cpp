@@ -117,7 +117,9 @@ void linkEndless(const ScreenSet& made, BRIXLayerBase* self) {
 }
 
 void linkStats(const ScreenSet& made, BRIXLayerBase* self) {
-    made.find<StageLayer>()->regStatsLayer(as<StatsLayer>(self));
+    auto* stats = as<StatsLayer>(self);
+    made.find<StageLayer>()->regStatsLayer(stats);
+    made.find<SettingsLayer>()->regStatsLayer(stats);
 }
 
 // Keys: the statistics first (they cover whichever screen opened them), then the dialogs

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/PauseLayer.h"
+#include "game/screens/StatsLayer.h"
 #include "game/services/Announcer.h"
 #include "game/services/Haptics.h"
 #include "game/services/PlayerSettings.h"
@@ -34,6 +35,7 @@ enum SettingsTag {
     kReset = 8009,
     kKeep = 8010,
     kConfirm = 8011,
+    kStats = 8012,
 };
 void setText(Node* label, const std::string& s) {
     if (auto* text = dynamic_cast<ui::Text*>(label)) text->setString(s);
@@ -78,6 +80,7 @@ void SettingsLayer::initial() {
     screen::wireButton(motionRow, "btn_switch", kMotion, handler);
     screen::wireButton(vibrationRow, "btn_switch", kVibration, handler);
     screen::wireButton(mainView, "btn_credits", kCredits, handler);
+    screen::wireButton(mainView, "btn_stats", kStats, handler);
     screen::wireButton(mainView, "btn_reset", kReset, handler);
     note = screen::find(mainView, "txt_note");
     confirmDialog = screen::find(confirmView, "dialog");
@@ -204,6 +207,9 @@ void SettingsLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
         break;
     case kCredits:
         openCredits();
+        break;
+    case kStats:
+        if (statsLayer) statsLayer->enter(); // over these settings, which its back uncovers
         break;
     case kReset:
         askReset();

@@ -9,6 +9,7 @@
 class HomeLayer;
 class PauseLayer;
 class GameLayer;
+class StatsLayer;
 
 // Settings: the music and sound switches (the same ones home and the pause dialog show),
 // reduced motion, vibration where the device has it, the credits with every notice of the
@@ -29,6 +30,7 @@ class SettingsLayer : public BRIXLayerBase {
     void regHomeLayer(HomeLayer* layer) { homeLayer = layer; }
     void regPauseLayer(PauseLayer* layer) { pauseLayer = layer; }
     void regGameLayer(GameLayer* layer) { gameLayer = layer; }
+    void regStatsLayer(StatsLayer* layer) { statsLayer = layer; }
 
     From getFrom() const { return from; }
     View getView() const { return view; }
@@ -66,6 +68,7 @@ class SettingsLayer : public BRIXLayerBase {
     HomeLayer* homeLayer = nullptr;
     PauseLayer* pauseLayer = nullptr;
     GameLayer* gameLayer = nullptr;
+    StatsLayer* statsLayer = nullptr;
 
     tw::Node* mainView = nullptr;
     tw::Node* confirmView = nullptr;

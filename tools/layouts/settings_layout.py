@@ -42,8 +42,9 @@ def settings_layer():
         switch_row("row_motion", "Reduced motion", 800),
         switch_row("row_vibration", "Vibration", 680),
         pill("btn_credits", "CREDITS", 520),
-        pill("btn_reset", "RESET PROGRESS", 390),
-        L.text("txt_note", "", (L.CX, 300), L.QUICK, 26, L.GOLD, shadow=L.SHADOW_SMALL),
+        pill("btn_stats", "STATISTICS", 390),
+        pill("btn_reset", "RESET PROGRESS", 260),
+        L.text("txt_note", "", (L.CX, 172), L.QUICK, 26, L.GOLD, shadow=L.SHADOW_SMALL),
         L.text("txt_version", "Version", (L.CX, 60), L.QUICK, 24, L.SOFT),
     ])
     confirm = L.node("confirm", (0, 0), [
