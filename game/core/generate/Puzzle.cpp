@@ -17,10 +17,12 @@ namespace tw::core::gen {
 
 namespace {
 
-// Monday's board is as hard as the first world's late levels, Sunday's as the third world's,
-// the expert's as the fourth's opening; the bands are those levels' proven slides and the
-// greedy player's efforts. The caps keep a board quick to make: the largest components of
-// the file's last worlds take too long to grade on a phone.
+// Measured against the shipped levels (docs/levels/levels.md: proven slides, greedy
+// effort), Monday's board is like the first world's middle (levels 30 to 60: 8 to 10 slides,
+// greedy 20 to 50), Thursday's like its end, Sunday's like the second world's middle (about
+// 16 slides, greedy about 400), the expert's like the second world's end. The caps keep a
+// board quick to make: the far larger components of the last worlds take too long to grade
+// on a phone.
 constexpr RungTargets kRungs[kRungCount] = {
     {7, 9, 12, 120, 300, 12000, 0},      // Monday, easy
     {8, 10, 20, 180, 400, 20000, 0},     // Tuesday
