@@ -29,8 +29,9 @@ set_tests_properties(content.sounds.shipped content.sounds.regenerate PROPERTIES
 set_tests_properties(content.sounds.regenerate PROPERTIES TIMEOUT 120)
 
 # The fonts: the shipped subsets hold the planned characters, drawn as Debian's fonts draw
-# them, and every character the game's texts use is among them. fontTools is Debian's, for
-# the system Python; the script reports itself skipped without it.
+# them, and every character the game's texts use (its code, layouts and credits) is among
+# them. fontTools is Debian's, for the system Python; the script reports itself skipped
+# without it.
 set(tw_fonts_python ${Python3_EXECUTABLE})
 if(EXISTS /usr/bin/python3)
   set(tw_fonts_python /usr/bin/python3)
@@ -38,6 +39,6 @@ endif()
 add_test(NAME content.fonts.subsets
   COMMAND ${tw_fonts_python} ${CMAKE_SOURCE_DIR}/tools/fonts/subset_fonts.py
           --check ${CMAKE_SOURCE_DIR}/assets/fonts
-          --texts ${CMAKE_SOURCE_DIR}/game ${CMAKE_SOURCE_DIR}/apps ${CMAKE_SOURCE_DIR}/assets/ui
+          --texts ${CMAKE_SOURCE_DIR}/game ${CMAKE_SOURCE_DIR}/apps ${CMAKE_SOURCE_DIR}/assets
                   ${CMAKE_SOURCE_DIR}/tools/layouts)
 set_tests_properties(content.fonts.subsets PROPERTIES SKIP_RETURN_CODE 77 LABELS content)

@@ -5,8 +5,8 @@
     subset_fonts.py --check assets/fonts [--texts DIR ...]
                                            exit 1 unless the files there hold exactly the
                                            characters below, each glyph as Debian's draws it,
-                                           and every character in the sources and layouts
-                                           under each DIR is among them
+                                           and every character in the sources, layouts and
+                                           texts (the credits) under each DIR is among them
 
 The browser downloads both fonts before home can draw, so they keep only the characters a
 player can meet: every printable ASCII character (share codes, numbers, all the game's own
@@ -81,23 +81,22 @@ def outlines(font, cps):
     return drawn
 
 
-TEXT_FILES = (".cpp", ".h", ".csb", ".json", ".py", ".js")
+TEXT_FILES = (".cpp", ".h", ".csb", ".json", ".py", ".js", ".txt")
 
 
 def unplanned_characters(folders):
     """Characters in the game's sources and layouts that the subsets do not hold."""
     planned = wanted() | {0x09, 0x0A, 0x0D}
     found = {}
+    paths = []
     for folder in folders:
         for root, _, files in os.walk(folder):
-            for f in files:
-                if not f.endswith(TEXT_FILES):
-                    continue
-                path = os.path.join(root, f)
-                with open(path, encoding="utf-8", errors="replace") as text:
-                    for ch in text.read():
-                        if ord(ch) not in planned:
-                            found.setdefault(ch, path)
+            paths += [os.path.join(root, f) for f in files if f.endswith(TEXT_FILES)]
+    for path in paths:
+        with open(path, encoding="utf-8", errors="replace") as text:
+            for ch in text.read():
+                if ord(ch) not in planned:
+                    found.setdefault(ch, path)
     return found
 
 
