@@ -168,3 +168,25 @@ TEST(Variety, KeysSeeThroughTheBoardSymmetries) {
 }
 
 } // namespace
+
+// A settled first world: the same on one thread and on three, every level sound at its target
+// optimum, and no two alike.
+TEST(Generator, SettledWorldIsSoundAndIgnoresThreadCount) {
+    lv::GenOptions opt;
+    opt.settle = true;
+    const int count = lv::kWorldSizes[0];
+    const lv::GenResult one = lv::generateLevels(7, count, 1, opt);
+    const lv::GenResult three = lv::generateLevels(7, count, 3, opt);
+    ASSERT_EQ(one.levels.size(), static_cast<size_t>(count));
+    EXPECT_EQ(lv::writeLevels(one.levels), lv::writeLevels(three.levels));
+    std::set<std::string> boards;
+    for (int k = 0; k < count; ++k) {
+        int optimum = -1;
+        auto problems = lv::checkLevel(one.levels[k], 1u << 22, &optimum);
+        for (const std::string& p : lv::checkPlay(k, one.levels[k], 1u << 22))
+            problems.push_back(p);
+        EXPECT_TRUE(problems.empty()) << k << ": " << (problems.empty() ? "" : problems[0]);
+        EXPECT_EQ(optimum, lv::targetOptimum(k)) << k;
+        EXPECT_TRUE(boards.insert(lv::canonicalKey(one.levels[k])).second) << k;
+    }
+}

@@ -57,6 +57,38 @@ TEST(Players, PlannersAndExplorerAreSeededAndNeverBeatTheOptimum) {
     }
 }
 
+// One sight of a component serves every player and every starting board: each median is the
+// one a player grading alone finds, whichever boards were graded before it, and a cut that
+// more than half of the runs reach is the median.
+TEST(Players, ASharedSightGradesEveryStartLikeAFreshOne) {
+    for (int k : {30, 200}) {
+        const Graded g = grade(shippedLevelFile().levels.at(k));
+        lv::BoardSight sight(g.comp, g.graph, g.rules);
+        for (uint32_t from : {0u, 7u, 3u, 0u}) {
+            if (from >= g.comp.boards.size()) continue;
+            for (uint32_t cut : {4u, 40u, 200000u}) {
+                lv::GreedyOptions opt;
+                opt.seed = 5 + from;
+                opt.maxSlides = cut;
+                EXPECT_EQ(lv::greedyMedian(g.graph, from, opt, sight),
+                          lv::greedyMedian(g.comp, g.graph, g.rules, from, opt))
+                    << k << " " << from << " " << cut;
+                for (int depth = 1; depth <= 3; ++depth)
+                    EXPECT_EQ(lv::plannerMedian(g.graph, from, depth, opt, sight),
+                              lv::plannerMedian(g.comp, g.graph, g.rules, from, depth, opt))
+                        << k << " " << from << " " << depth << " " << cut;
+            }
+        }
+        // Every run of the greedy player from the start takes more than 2 slides (the optimum
+        // is higher): the median is the cut.
+        lv::GreedyOptions opt;
+        opt.maxSlides = 2;
+        ASSERT_GT(g.comp.dist[0], 2);
+        EXPECT_EQ(lv::greedyMedian(g.graph, 0, opt, sight), 2.0);
+        EXPECT_EQ(lv::plannerMedian(g.graph, 0, 2, opt, sight), 2.0);
+    }
+}
+
 TEST(Players, APlannerSeeingTheJoinTakesTheShortestWay) {
     // The pocket board's optimum is 3: a planner looking 3 slides ahead sees the joined track
     // from the start and walks straight to it in every run; one looking 1 ahead does not.

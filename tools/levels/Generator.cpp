@@ -2,6 +2,7 @@
 
 #include "CoreGen.h"
 #include "Lessons.h"
+#include "Selection.h"
 #include "Solver.h"
 #include "Stats.h"
 #include "Variety.h"
@@ -22,19 +23,27 @@ namespace lv {
 namespace {
 
 constexpr int kAttempts = 600;
-// Components that gave candidates before a slot stops: the lessons and each world's finale
-// are worth a wider search.
-int componentsFor(int index) {
+// How widely a slot looks: components that gave candidates before it stops, starting boards
+// drawn from each, candidates kept from one component and in all. The lessons and each
+// world's finale are worth a wider search. A settled file looks wider still (its worlds then
+// have alternatives to trade), and most of all in the last worlds, whose players are the
+// hardest to please at once.
+struct SlotReach {
+    int components, boards, perComponent;
+    size_t keep;
+};
+SlotReach reachFor(int index, const GenOptions& opt) {
     int world, number;
     levelWorld(index, world, number);
-    if (index < kTeachingLevels) return 12;
-    if (number == kWorldSizes[world]) return 8;
-    return world < 2 ? 4 : 2; // the first worlds' components are small and cheap
+    SlotReach r{world < 2 ? 4 : 2, 6, 4, 12}; // the first worlds' components are small and cheap
+    if (opt.settle) r = {world < 2 ? 6 : 3, 8, 6, 16};
+    if (index < kTeachingLevels)
+        r.components = 12;
+    else if (number == kWorldSizes[world])
+        r.components = 8;
+    return r;
 }
-constexpr int kBoardsPerComponent = 6;
-constexpr int kPerComponent = 4;        // candidates kept from one component
 constexpr double kFullGradeScore = 1.0; // greedy-only score beyond which nobody else grades
-constexpr size_t kKeep = 12;            // candidates a slot offers to the file-order pass
 // Each player's effort against the greedy player's on the same boards, per world (measured
 // over whole worlds); the curves of the players share the greedy one's shape.
 constexpr double kPlayerRatio[kWorldCount][kPlayerKinds] = {
@@ -153,6 +162,39 @@ Style styleFor(int world, int number, int round, Rng& rng) {
     return s;
 }
 
+// Boards reachable at most: a tile never leaves the region of movable cells it stands in (fixed
+// cells wall them off), so the arrangements multiply region by region. A board whose bound is
+// over the cap is not graded: most of them fill the cap before the grading gives up.
+double regionBound(const Level& lv) {
+    int region[kCellCount];
+    std::fill(region, region + kCellCount, -1);
+    double bound = 1;
+    for (int first = 0; first < kCellCount; ++first) {
+        if (region[first] >= 0 || lv.cells[first].fixed) continue;
+        int stack[kCellCount], top = 0, cells = 0;
+        int classes[16] = {};
+        stack[top++] = first;
+        region[first] = first;
+        while (top) {
+            const int c = stack[--top];
+            ++cells;
+            ++classes[tileClass(lv.cells[c].kind, lv.cells[c].opening)];
+            for (int d = 0; d < 4; ++d) {
+                const int n = kNeighbourTable[c][d];
+                if (n < 0 || region[n] >= 0 || lv.cells[n].fixed) continue;
+                region[n] = first;
+                stack[top++] = n;
+            }
+        }
+        for (int k = 2; k <= cells; ++k)
+            bound *= k;
+        for (int count : classes)
+            for (int k = 2; k <= count; ++k)
+                bound /= k;
+    }
+    return bound;
+}
+
 int trackPieces(const Level& lv) {
     int n = 0;
     for (const Cell& c : lv.cells)
@@ -175,16 +217,19 @@ Level levelFromBoard(uint64_t board, const Level& solved) {
 
 // Distance of a candidate to its slot's targets (lower is nearer): every player's effort
 // against its own curve (in log), with a steep price past a factor of 2 from any of them; the
-// technique tier; star draws below the world's aim.
-double slotScore(int index, const GenStats& st, bool allPlayers) {
+// technique tier; star draws below the world's aim. `players` counts the players graded so
+// far; the others are left out, and so is the star term until `stars`: a score of fewer
+// players and no stars, with the weights of all of them, is never above the full score.
+double slotScore(int index, const GenStats& st, int players, bool stars, bool allWeights) {
     int world, number;
     levelWorld(index, world, number);
     double sum = 0, weights = 0, beyond = 0;
-    for (int kind = 0; kind < (allPlayers ? kPlayerKinds : 1); ++kind) {
+    for (int kind = 0; kind < kPlayerKinds; ++kind) {
+        if (allWeights || kind < players) weights += kPlayerWeight[kind];
+        if (kind >= players) continue;
         const double off = std::abs(std::log(std::max(1.0, st.efforts[kind])) -
                                     std::log(targetEffortOf(index, kind)));
         sum += kPlayerWeight[kind] * off;
-        weights += kPlayerWeight[kind];
         beyond += std::max(0.0, off - std::log(2.0));
     }
     // A level below its tier, and one that needs no track-breaking slide at all where one is
@@ -193,16 +238,34 @@ double slotScore(int index, const GenStats& st, bool allPlayers) {
     const double tierCost =
         tierGap < 0 ? 0.75 * -tierGap + (st.tier == 0 ? 1.0 : 0.0) : 0.5 * tierGap;
     return sum / weights + 2.0 * beyond + tierCost +
-           (allPlayers ? 3.0 * std::max(0.0, kWorldStarShare - st.stars) : 0.0);
+           (stars ? 3.0 * std::max(0.0, kWorldStarShare - st.stars) : 0.0);
+}
+
+// The score a candidate must beat to be among those the slot keeps, with the candidates so
+// far: the last of them in the order the slot keeps them (no more than `perComponent` of one
+// component).
+double keptThreshold(const std::vector<Candidate>& out, const SlotReach& reach) {
+    std::vector<const Candidate*> order;
+    for (const Candidate& c : out)
+        order.push_back(&c);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Candidate* a, const Candidate* b) { return a->score < b->score; });
+    std::map<int, int> perComponent;
+    size_t kept = 0;
+    for (const Candidate* c : order)
+        if (++perComponent[c->stats.attempts] <= reach.perComponent && ++kept == reach.keep)
+            return c->score;
+    return HUGE_VAL;
 }
 
 GreedyOptions playerOptions(int index, int kind, uint64_t seed) {
     GreedyOptions opt;
     opt.seed = seed;
     // A run far beyond the target is out of the running anyway; below half of the runs the
-    // cut does not change the median. The wanderers get a tighter cut: their long runs are
-    // the most costly and the least telling.
-    const double reach = kind == PlayerGreedy ? 40 : 10;
+    // cut does not change the median. The greedy player's median past 2.2 times its target
+    // already puts a candidate beyond kFullGradeScore, so its cut changes no choice. The
+    // wanderers get a wider one: their efforts count in every score.
+    const double reach = kind == PlayerGreedy ? 2.3 : 10;
     opt.maxSlides =
         static_cast<uint32_t>(std::min(200000.0, reach * targetEffortOf(index, kind) + 200));
     return opt;
@@ -211,7 +274,7 @@ GreedyOptions playerOptions(int index, int kind, uint64_t seed) {
 // A starting board of the component as a level, or false when it breaks a rule of its slot.
 // The greedy player grades it here; gradeFully adds the other players and the stars.
 bool makeCandidate(int index, const Component& comp, const StateGraph& g, const TrackRules& rules,
-                   const Level& solved, uint32_t pick, Candidate& out) {
+                   BoardSight& sight, const Level& solved, uint32_t pick, Candidate& out) {
     int world, number;
     levelWorld(index, world, number);
     const bool lesson = index < kTeachingLevels;
@@ -233,32 +296,44 @@ bool makeCandidate(int index, const Component& comp, const StateGraph& g, const 
     // From the third world on every level makes the player break track.
     if (world >= 2 && st.tier < 1) return false;
     if (lesson && !lessonProblem(index, comp, g, rules, pick).empty()) return false;
-    st.effort =
-        greedyMedian(comp, g, rules, pick, playerOptions(index, PlayerGreedy, packBoard(lv)));
+    st.effort = greedyMedian(g, pick, playerOptions(index, PlayerGreedy, packBoard(lv)), sight);
     st.efforts[PlayerGreedy] = st.effort;
-    out.score = slotScore(index, st, false);
+    out.score = slotScore(index, st, 1, false, false);
     out.level = std::move(lv);
     return true;
 }
 
-// Every player and the star draws for a candidate the greedy player found near its target;
-// false when its stars break the rule.
-bool gradeFully(int index, const Component& comp, const StateGraph& g, const TrackRules& rules,
-                uint32_t pick, Candidate& c) {
+// What full grading made of a candidate: it breaks the star rule (or it is beyond and nobody
+// asked about the rule), it keeps the rule but the slot would not keep it, or it is graded.
+enum class Grade { Refused, Beyond, Near };
+
+// Every player and the star draws for a candidate the greedy player found near its target.
+// A candidate that cannot come nearer than `threshold` is one the slot would not keep: each
+// step only adds to the score, so the players are skipped once the score reaches it, and so
+// are the star draws, the costliest step, unless `askRule` (whether a component gave any
+// candidate that keeps the rules decides how many components a slot grades).
+Grade gradeFully(int index, const Component& comp, const StateGraph& g, const TrackRules& rules,
+                 BoardSight& sight, uint32_t pick, double threshold, bool askRule, Candidate& c) {
+    bool beyond = slotScore(index, c.stats, 1, false, true) >= threshold;
+    if (!beyond) {
+        const uint64_t seed = packBoard(c.level);
+        for (int kind = PlayerPlan1; kind <= PlayerPlan3; ++kind)
+            c.stats.efforts[kind] = plannerMedian(g, pick, kind - PlayerPlan1 + 1,
+                                                  playerOptions(index, kind, seed), sight);
+        c.stats.efforts[PlayerExplorer] =
+            explorerMedian(g, pick, playerOptions(index, PlayerExplorer, seed));
+        beyond = slotScore(index, c.stats, kPlayerKinds, false, true) >= threshold;
+    }
+    if (beyond && !askRule) return Grade::Refused;
     StarFairness stars;
     // Many identical pieces multiply the boards the star search follows (and repeat each
     // other on the board): a few twins at most.
     if (!starFairness(c.level, comp, g, rules, pick, stars, 6) || stars.share() < kMinStarShare)
-        return false;
+        return Grade::Refused;
+    if (beyond) return Grade::Beyond;
     c.stats.stars = stars.share();
-    const uint64_t seed = packBoard(c.level);
-    for (int kind = PlayerPlan1; kind <= PlayerPlan3; ++kind)
-        c.stats.efforts[kind] = plannerMedian(comp, g, rules, pick, kind - PlayerPlan1 + 1,
-                                              playerOptions(index, kind, seed));
-    c.stats.efforts[PlayerExplorer] =
-        explorerMedian(g, pick, playerOptions(index, PlayerExplorer, seed));
-    c.score = slotScore(index, c.stats, true);
-    return true;
+    c.score = slotScore(index, c.stats, kPlayerKinds, true, true);
+    return Grade::Near;
 }
 
 } // namespace
@@ -316,7 +391,8 @@ const char* teachingIdea(int index) {
     return plan ? plan->idea : nullptr;
 }
 
-std::vector<Candidate> slotCandidates(int index, uint64_t seed, int round) {
+std::vector<Candidate> slotCandidates(int index, uint64_t seed, int round, const GenOptions& opt) {
+    const SlotReach reach = reachFor(index, opt);
     int world, number;
     levelWorld(index, world, number);
     const int target = targetOptimum(index);
@@ -332,7 +408,11 @@ std::vector<Candidate> slotCandidates(int index, uint64_t seed, int round) {
         Level solved;
         if (!buildSolved(style, rng, solved)) continue;
         if (trackPieces(solved) < 3) continue;
-        if (arrangementCount(solved) > 8.0 * kComponentCap[world]) continue;
+        // A settled file leaves out the boards that could outgrow the cap; the shipped one was
+        // made with the looser bound.
+        if (opt.settle ? regionBound(solved) > kComponentCap[world]
+                       : arrangementCount(solved) > 8.0 * kComponentCap[world])
+            continue;
         const TrackRules rules = levelRules(solved);
         if (!gradeComponent(packBoard(solved), rules, kComponentCap[world], comp)) continue;
         if (comp.maxDist < target || comp.boards.size() < minStates) continue;
@@ -340,22 +420,27 @@ std::vector<Candidate> slotCandidates(int index, uint64_t seed, int round) {
         for (uint32_t k = 0; k < comp.boards.size(); ++k)
             if (comp.dist[k] == target) at.push_back(k);
         const StateGraph g = buildGraph(comp, rules);
+        BoardSight sight(comp, g, rules);
         // A few starting boards of the component, drawn without repeats.
-        const int draws = std::min<int>(kBoardsPerComponent, static_cast<int>(at.size()));
+        const int draws = std::min<int>(reach.boards, static_cast<int>(at.size()));
         bool any = false;
         for (int d = 0; d < draws; ++d) {
             const uint32_t j = d + rng.below(static_cast<uint32_t>(at.size() - d));
             std::swap(at[d], at[j]);
             Candidate c;
-            if (!makeCandidate(index, comp, g, rules, solved, at[d], c)) continue;
+            if (!makeCandidate(index, comp, g, rules, sight, solved, at[d], c)) continue;
             // Far from the greedy target, the other players cannot bring it near.
-            if (c.score > kFullGradeScore || !gradeFully(index, comp, g, rules, at[d], c)) continue;
+            if (c.score > kFullGradeScore) continue;
+            const Grade grade =
+                gradeFully(index, comp, g, rules, sight, at[d], keptThreshold(out, reach), !any, c);
+            if (grade == Grade::Refused) continue;
+            any = true;
+            if (grade == Grade::Beyond) continue;
             c.stats.attempts = attempt - firstAttempt + 1;
             out.push_back(std::move(c));
-            any = true;
         }
         // A slot drawn again (its first candidates all repeat the file) looks wider.
-        if (any && ++used == componentsFor(index) * (1 + round)) break;
+        if (any && ++used == reach.components * (1 + round)) break;
     }
     auto nearest = [](const Candidate& a, const Candidate& b) { return a.score < b.score; };
     std::stable_sort(out.begin(), out.end(), nearest);
@@ -364,47 +449,10 @@ std::vector<Candidate> slotCandidates(int index, uint64_t seed, int round) {
     std::vector<Candidate> kept;
     std::map<int, int> perComponent;
     for (Candidate& c : out)
-        if (kept.size() < kKeep && ++perComponent[c.stats.attempts] <= kPerComponent)
+        if (kept.size() < reach.keep && ++perComponent[c.stats.attempts] <= reach.perComponent)
             kept.push_back(std::move(c));
     return kept;
 }
-
-namespace {
-
-// Levels of the file so far: no board, solved board, solution or dance of slides twice (also
-// mirrored or rotated), no track shape more than 3 times, no solved route's set of cells
-// more than 3 times in the file or twice in one world.
-class Variety {
-  public:
-    bool admits(const Level& lv, int world) const {
-        LevelKeys k;
-        if (!levelKeys(lv, k)) return false;
-        auto shape = shapes_.find(k.shape);
-        auto cells = cells_.find(k.cells);
-        return !starts_.count(k.start) && !solved_.count(k.solved) &&
-               !solutions_.count(k.solution) && !steps_.count(k.steps) &&
-               (shape == shapes_.end() || shape->second < kMaxCellSetUses) &&
-               (cells == cells_.end() ||
-                (cells->second.size() < kMaxCellSetUses && !cells->second.count(world)));
-    }
-    void add(const Level& lv, int world) {
-        LevelKeys k;
-        levelKeys(lv, k);
-        starts_.insert(k.start);
-        solved_.insert(k.solved);
-        solutions_.insert(k.solution);
-        steps_.insert(k.steps);
-        ++shapes_[k.shape];
-        cells_[k.cells].insert(world);
-    }
-
-  private:
-    std::set<std::string> starts_, solved_, solutions_, steps_;
-    std::map<std::string, int> shapes_;
-    std::map<std::string, std::multiset<int>> cells_; // the worlds that used a set of cells
-};
-
-} // namespace
 
 namespace {
 
@@ -415,7 +463,8 @@ namespace {
 class SlotWork {
   public:
     static constexpr int kAhead = 2; // rounds made ahead of the pass: 0 and 1
-    SlotWork(uint64_t seed, int count) : seed_(seed), count_(count) {
+    SlotWork(uint64_t seed, int count, const GenOptions& opt)
+        : seed_(seed), count_(count), opt_(opt) {
         for (int r = 0; r < kAhead; ++r) {
             cands_[r].resize(count);
             state_[r] = std::vector<std::atomic<int>>(count);
@@ -442,20 +491,21 @@ class SlotWork {
         return state_[r][k].compare_exchange_strong(expect, kBusy);
     }
     void make(int k, int r) {
-        cands_[r][k] = slotCandidates(k, seed_, r);
+        cands_[r][k] = slotCandidates(k, seed_, r, opt_);
         state_[r][k].store(kReady, std::memory_order_release);
     }
     uint64_t seed_;
     int count_;
+    GenOptions opt_;
     std::vector<std::vector<Candidate>> cands_[kAhead];
     std::vector<std::atomic<int>> state_[kAhead];
 };
 
 } // namespace
 
-GenResult generateLevels(uint64_t seed, int count, int threads) {
+GenResult generateLevels(uint64_t seed, int count, int threads, const GenOptions& opt) {
     GenResult r;
-    SlotWork work(seed, count);
+    SlotWork work(seed, count, opt);
     std::atomic<bool> done{false};
     std::vector<std::thread> pool;
     for (int t = 1; t < std::max(1, threads); ++t)
@@ -463,29 +513,32 @@ GenResult generateLevels(uint64_t seed, int count, int threads) {
     // Repeats are settled in file order, so the result does not depend on which thread
     // finished first.
     Variety variety;
-    for (int k = 0; k < count; ++k) {
+    std::vector<SlotChoice> slots(count);
+    int filled = 0;
+    for (int k = 0; k < count; ++k, ++filled) {
         int world, number;
         levelWorld(k, world, number);
-        const Candidate* pick = nullptr;
-        std::vector<Candidate> later;
-        for (int round = 0; !pick && round <= 6; ++round) {
-            const std::vector<Candidate>& cands = round < SlotWork::kAhead
-                                                      ? work.get(k, round)
-                                                      : (later = slotCandidates(k, seed, round));
-            for (const Candidate& c : cands)
-                if (variety.admits(c.level, world)) {
-                    pick = &c;
-                    break;
-                }
+        SlotChoice& slot = slots[k];
+        for (int round = 0; slot.chosen < 0 && round <= 6; ++round) {
+            const size_t from = slot.cands.size();
+            slot.addCandidates(round < SlotWork::kAhead ? work.get(k, round)
+                                                        : slotCandidates(k, seed, round, opt));
+            for (size_t j = from; j < slot.cands.size() && slot.chosen < 0; ++j)
+                if (slot.keyed[j] && variety.admits(slot.keys[j], world))
+                    slot.chosen = static_cast<int>(j);
         }
-        if (!pick) break;
-        variety.add(pick->level, world);
-        r.levels.push_back(pick->level);
-        r.stats.push_back(pick->stats);
+        if (slot.chosen < 0) break;
+        variety.add(slot.keys[slot.chosen], world);
     }
     done = true;
     for (auto& t : pool)
         t.join();
+    slots.resize(filled);
+    if (opt.settle) settleWorlds(slots, variety);
+    for (const SlotChoice& slot : slots) {
+        r.levels.push_back(slot.cands[slot.chosen].level);
+        r.stats.push_back(slot.cands[slot.chosen].stats);
+    }
     return r;
 }
 

@@ -62,10 +62,17 @@ constexpr int kMaxCellSetUses = 3;       // a solved route's cells, up to symmet
 // What every player should take at a file index: the target effort scaled to each player.
 double targetEffortOf(int index, int kind);
 
+struct GenOptions {
+    // Every slot looks wider and every world is settled as a whole (Selection.h): the file
+    // rises more steadily for every player. Off: the way the shipped file was made.
+    bool settle = false;
+};
+
 // The candidates of one slot, nearest first; `round` > 0 draws fresh ones.
-std::vector<Candidate> slotCandidates(int index, uint64_t seed, int round);
+std::vector<Candidate> slotCandidates(int index, uint64_t seed, int round,
+                                      const GenOptions& opt = {});
 
 // Generates the first `count` levels of the file (all of them with kLevelCount).
-GenResult generateLevels(uint64_t seed, int count, int threads);
+GenResult generateLevels(uint64_t seed, int count, int threads, const GenOptions& opt = {});
 
 } // namespace lv

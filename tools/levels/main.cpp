@@ -21,12 +21,13 @@ using namespace lv;
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage:\n"
-                         "  levels generate --seed N --out FILE [--threads T] [--count C]\n"
-                         "  levels verify FILE [--threads T] [--stride K]\n"
-                         "  levels solve FILE LEVEL\n"
-                         "  levels stats FILE [--out DIR] [--threads T]\n"
-                         "  levels bfs-count --fifteen --depth N   (N <= 22)\n");
+    std::fprintf(stderr,
+                 "usage:\n"
+                 "  levels generate --seed N --out FILE [--threads T] [--count C] [--settle]\n"
+                 "  levels verify FILE [--threads T] [--stride K]\n"
+                 "  levels solve FILE LEVEL\n"
+                 "  levels stats FILE [--out DIR] [--threads T]\n"
+                 "  levels bfs-count --fifteen --depth N   (N <= 22)\n");
     return 2;
 }
 
@@ -51,7 +52,7 @@ Args parseArgs(int argc, char** argv, int from) {
     Args a;
     for (int k = from; k < argc; ++k) {
         std::string s = argv[k];
-        if (s == "--fifteen")
+        if (s == "--fifteen" || s == "--settle")
             a.flags.push_back(s);
         else if (s.rfind("--", 0) == 0 && k + 1 < argc)
             a.named.emplace_back(s, argv[++k]);
@@ -96,8 +97,10 @@ int cmdGenerate(const Args& a) {
     if (a.get("--count") && (!toInt(a.get("--count"), count) || count < 1 || count > kLevelCount))
         return usage();
     const auto t0 = std::chrono::steady_clock::now();
+    GenOptions opt;
+    opt.settle = a.has("--settle");
     const GenResult r =
-        generateLevels(static_cast<uint64_t>(seed), static_cast<int>(count), threadsOf(a));
+        generateLevels(static_cast<uint64_t>(seed), static_cast<int>(count), threadsOf(a), opt);
     if (static_cast<long long>(r.levels.size()) != count) {
         std::fprintf(stderr, "levels: no level fits slot %zu\n", r.levels.size() + 1);
         return 1;

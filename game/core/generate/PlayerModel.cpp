@@ -48,14 +48,9 @@ std::vector<std::vector<uint32_t>> optimalCone(const Component& comp, const Stat
 
 namespace {
 
-struct GreedyScratch {
-    std::vector<uint32_t> seenIn; // run number that last saw each board
-    std::vector<int8_t> score;    // chained tiles of each board, -1 until first needed
-};
-
 // The greedy player's next board from `cur`.
-uint32_t greedyStep(const Component& comp, const StateGraph& g, const TrackRules& rules,
-                    uint32_t cur, uint32_t run, Rng& rng, GreedyScratch& s) {
+uint32_t greedyStep(const StateGraph& g, uint32_t cur, uint32_t run, Rng& rng,
+                    const std::vector<uint32_t>& seenIn, BoardSight& sight) {
     const uint32_t lo = g.offset[cur], hi = g.offset[cur + 1];
     for (uint32_t e = lo; e < hi; ++e)
         if (g.complete[g.edges[e]]) return g.edges[e];
@@ -63,39 +58,50 @@ uint32_t greedyStep(const Component& comp, const StateGraph& g, const TrackRules
     int best = -1;
     for (uint32_t e = lo; e < hi; ++e) {
         const uint32_t nb = g.edges[e];
-        if (s.seenIn[nb] == run) continue;
-        if (s.score[nb] < 0)
-            s.score[nb] = static_cast<int8_t>(chainedTiles(comp.boards[nb], rules));
-        if (s.score[nb] > best) best = s.score[nb], ties = 0;
+        if (seenIn[nb] == run) continue;
+        const int score = sight.chained(nb);
+        if (score > best) best = score, ties = 0;
         // A reservoir draw among the best keeps every tie equally likely.
-        if (s.score[nb] == best && rng.below(++ties) == 0) pick = nb;
+        if (score == best && rng.below(++ties) == 0) pick = nb;
     }
     if (pick != ~0u) return pick;
     return g.edges[lo + rng.below(hi - lo)];
+}
+
+// Once more than half of the runs have hit the cut, the median is the cut whatever the
+// others do.
+bool medianIsCut(uint32_t slides, const GreedyOptions& opt, int& cut) {
+    return slides >= opt.maxSlides && 2 * ++cut > std::max(1, opt.runs);
 }
 
 } // namespace
 
 double greedyMedian(const Component& comp, const StateGraph& g, const TrackRules& rules,
                     uint32_t from, const GreedyOptions& opt) {
-    GreedyScratch s;
-    s.seenIn.assign(comp.boards.size(), 0);
-    s.score.assign(comp.boards.size(), -1);
+    BoardSight sight(comp, g, rules);
+    return greedyMedian(g, from, opt, sight);
+}
+
+double greedyMedian(const StateGraph& g, uint32_t from, const GreedyOptions& opt,
+                    BoardSight& sight) {
+    std::vector<uint32_t> seenIn(g.complete.size(), 0); // run number that last saw each board
     std::vector<uint32_t> runs;
+    int cut = 0;
     for (int r = 1; r <= std::max(1, opt.runs); ++r) {
         Rng rng(mixSeed(opt.seed, static_cast<uint64_t>(r), 0x6772656564ull));
         const uint32_t run = static_cast<uint32_t>(r);
         uint32_t cur = from, slides = 0;
-        s.seenIn[cur] = run;
+        seenIn[cur] = run;
         while (!g.complete[cur] && slides < opt.maxSlides) {
             if (g.offset[cur] == g.offset[cur + 1]) {
                 slides = opt.maxSlides; // nothing can slide: never solved
                 break;
             }
-            cur = greedyStep(comp, g, rules, cur, run, rng, s);
-            s.seenIn[cur] = run;
+            cur = greedyStep(g, cur, run, rng, seenIn, sight);
+            seenIn[cur] = run;
             ++slides;
         }
+        if (medianIsCut(slides, opt, cut)) return opt.maxSlides;
         runs.push_back(slides);
     }
     std::sort(runs.begin(), runs.end());
@@ -144,34 +150,29 @@ double medianOf(std::vector<uint32_t>& runs) {
     return runs.size() % 2 ? runs[m] : 0.5 * (runs[m - 1] + runs[m]);
 }
 
-// Best progress within d slides of each board (a joined track counts kJoined, less one per
-// slide to reach it), computed on demand and shared by every run of one planner.
-class Lookahead {
-  public:
-    Lookahead(const Component& comp, const StateGraph& g, const TrackRules& rules, int depth)
-        : comp_(comp), g_(g), rules_(rules), memo_(depth) {
-        for (auto& m : memo_)
-            m.assign(comp.boards.size(), kUnknown);
-    }
-    int16_t value(uint32_t k, int d) {
-        int16_t& v = memo_[d][k];
-        if (v != kUnknown) return v;
-        if (g_.complete[k]) return v = kJoined;
-        if (d == 0) return v = static_cast<int16_t>(progressScore(comp_.boards[k], rules_));
-        int16_t best = value(k, 0);
-        for (uint32_t e = g_.offset[k]; e < g_.offset[k + 1]; ++e)
-            best = std::max<int16_t>(best, static_cast<int16_t>(value(g_.edges[e], d - 1) - 1));
-        return v = best;
-    }
-
-  private:
-    const Component& comp_;
-    const StateGraph& g_;
-    const TrackRules& rules_;
-    std::vector<std::vector<int16_t>> memo_;
-};
-
 } // namespace
+
+BoardSight::BoardSight(const Component& comp, const StateGraph& g, const TrackRules& rules)
+    : comp_(comp), g_(g), rules_(rules), chained_(comp.boards.size(), -1) {
+    for (auto& m : reach_)
+        m.assign(comp.boards.size(), kUnknown);
+}
+
+int BoardSight::chained(uint32_t k) {
+    if (chained_[k] < 0) chained_[k] = static_cast<int8_t>(chainedTiles(comp_.boards[k], rules_));
+    return chained_[k];
+}
+
+int16_t BoardSight::reach(uint32_t k, int d) {
+    int16_t& v = reach_[d][k];
+    if (v != kUnknown) return v;
+    if (g_.complete[k]) return v = kJoined;
+    if (d == 0) return v = static_cast<int16_t>(progressScore(comp_.boards[k], rules_));
+    int16_t best = reach(k, 0);
+    for (uint32_t e = g_.offset[k]; e < g_.offset[k + 1]; ++e)
+        best = std::max<int16_t>(best, static_cast<int16_t>(reach(g_.edges[e], d - 1) - 1));
+    return v = best;
+}
 
 int progressScore(uint64_t board, const TrackRules& rules) {
     int start = rules.startCell, goal = -1;
@@ -190,9 +191,15 @@ int progressScore(uint64_t board, const TrackRules& rules) {
 
 double plannerMedian(const Component& comp, const StateGraph& g, const TrackRules& rules,
                      uint32_t from, int depth, const GreedyOptions& opt) {
+    BoardSight sight(comp, g, rules);
+    return plannerMedian(g, from, depth, opt, sight);
+}
+
+double plannerMedian(const StateGraph& g, uint32_t from, int depth, const GreedyOptions& opt,
+                     BoardSight& sight) {
     depth = std::clamp(depth, 1, 3);
-    Lookahead look(comp, g, rules, depth);
-    std::vector<uint32_t> seenIn(comp.boards.size(), 0), runs;
+    std::vector<uint32_t> seenIn(g.complete.size(), 0), runs;
+    int cut = 0;
     for (int r = 1; r <= std::max(1, opt.runs); ++r) {
         Rng rng(runSeed(opt, r, 0x706c616e00ull + static_cast<uint64_t>(depth)));
         const uint32_t run = static_cast<uint32_t>(r);
@@ -209,7 +216,7 @@ double plannerMedian(const Component& comp, const StateGraph& g, const TrackRule
             for (uint32_t e = lo; e < hi; ++e) {
                 const uint32_t nb = g.edges[e];
                 if (seenIn[nb] == run && !g.complete[nb]) continue;
-                const int v = look.value(nb, depth - 1);
+                const int v = sight.reach(nb, depth - 1);
                 if (v > best) best = v, ties = 0;
                 if (v == best && rng.below(++ties) == 0) pick = nb;
             }
@@ -217,6 +224,7 @@ double plannerMedian(const Component& comp, const StateGraph& g, const TrackRule
             seenIn[cur] = run;
             ++slides;
         }
+        if (medianIsCut(slides, opt, cut)) return opt.maxSlides;
         runs.push_back(slides);
     }
     return medianOf(runs);
@@ -224,6 +232,7 @@ double plannerMedian(const Component& comp, const StateGraph& g, const TrackRule
 
 double explorerMedian(const StateGraph& g, uint32_t from, const GreedyOptions& opt) {
     std::vector<uint32_t> runs;
+    int cut = 0;
     for (int r = 1; r <= std::max(1, opt.runs); ++r) {
         Rng rng(runSeed(opt, r, 0x6578706c6f7265ull));
         uint32_t cur = from, prev = ~0u, slides = 0;
@@ -251,6 +260,7 @@ double explorerMedian(const StateGraph& g, uint32_t from, const GreedyOptions& o
             cur = next;
             ++slides;
         }
+        if (medianIsCut(slides, opt, cut)) return opt.maxSlides;
         runs.push_back(slides);
     }
     return medianOf(runs);

@@ -42,6 +42,28 @@ struct GreedyOptions {
 double greedyMedian(const Component& comp, const StateGraph& g, const TrackRules& rules,
                     uint32_t from, const GreedyOptions& opt);
 
+// What the players see of a component's boards, worked out when first needed and shared by
+// every player and every starting board graded over the same graph: the greedy player's
+// chained tiles and the planners' best progress within 0, 1 or 2 further slides. The
+// component, graph and rules must outlive it.
+class BoardSight {
+  public:
+    BoardSight(const Component& comp, const StateGraph& g, const TrackRules& rules);
+    int chained(uint32_t k);
+    int16_t reach(uint32_t k, int d);
+
+  private:
+    const Component& comp_;
+    const StateGraph& g_;
+    const TrackRules& rules_;
+    std::vector<int8_t> chained_;
+    std::array<std::vector<int16_t>, 3> reach_;
+};
+
+// The same with a shared sight of the component.
+double greedyMedian(const StateGraph& g, uint32_t from, const GreedyOptions& opt,
+                    BoardSight& sight);
+
 // Expected number of slides of a player who picks each legal slide uniformly at random and
 // stops at the first joined track (an absorbing Markov chain). Solved by conjugate gradients
 // on the graph's Dirichlet Laplacian, which is symmetric positive definite; negative when the
@@ -58,6 +80,8 @@ double randomOptimalChance(const Component& comp, const StateGraph& g, uint32_t 
 // track within reach beats any progress, a nearer one a farther one. Median slides of its runs.
 double plannerMedian(const Component& comp, const StateGraph& g, const TrackRules& rules,
                      uint32_t from, int depth, const GreedyOptions& opt);
+double plannerMedian(const StateGraph& g, uint32_t from, int depth, const GreedyOptions& opt,
+                     BoardSight& sight);
 
 // An explorer wanders: it takes a slide that joins the track when it sees one, otherwise any
 // slide but the one undoing its last (that one only when nothing else can move). It remembers
