@@ -470,11 +470,12 @@ class SlotWork {
             state_[r] = std::vector<std::atomic<int>>(count);
         }
     }
-    // Candidates of slot k in round r (< kAhead), made here unless another thread has begun.
+    // Candidates of slot k in round r (< kAhead), made here unless another thread has begun;
+    // while another thread makes them, this one makes the next free slot instead of waiting.
     std::vector<Candidate>& get(int k, int r) {
         if (claim(k, r)) make(k, r);
         while (state_[r][k].load(std::memory_order_acquire) != kReady)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!makeNextFree(k)) std::this_thread::sleep_for(std::chrono::microseconds(200));
         return cands_[r][k];
     }
     // A spare thread: the first rounds of every slot in order, then the second rounds.
@@ -486,6 +487,16 @@ class SlotWork {
 
   private:
     static constexpr int kFree = 0, kBusy = 1, kReady = 2;
+    // The first free slot after `after` in the order the helpers take them; false when none.
+    bool makeNextFree(int after) {
+        for (int r = 0; r < kAhead; ++r)
+            for (int k = r == 0 ? after + 1 : 0; k < count_; ++k)
+                if (state_[r][k].load(std::memory_order_relaxed) == kFree && claim(k, r)) {
+                    make(k, r);
+                    return true;
+                }
+        return false;
+    }
     bool claim(int k, int r) {
         int expect = kFree;
         return state_[r][k].compare_exchange_strong(expect, kBusy);
