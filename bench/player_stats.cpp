@@ -24,7 +24,8 @@ void profileStore() {
     static bool made = false;
     if (made) return;
     made = true;
-    const fs::path dir = fs::temp_directory_path() / ("tw_bench_stats_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("tw_bench_stats_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     tw::UserDefault::destroyInstance();
