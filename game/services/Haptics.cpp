@@ -1,5 +1,6 @@
 #include "game/services/Haptics.h"
 
+#include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -30,7 +31,17 @@ bool Haptics::available() {
 }
 
 bool Haptics::enabled() {
-    return UserDefault::getInstance()->getBoolForKey(kEnabledKey, true);
+    UserDefault* store = UserDefault::getInstance();
+    const bool on = store->getBoolForKey(kEnabledKey, true);
+    // The default answers both an absent switch and one that reads as neither on nor off (a
+    // damaged or hand-edited save): the latter is said once.
+    static bool damageSaid = false;
+    if (on && !damageSaid && !store->getBoolForKey(kEnabledKey, false) &&
+        !store->getStringForKey(kEnabledKey).empty()) {
+        damageSaid = true;
+        log("Haptics: saved %s is neither on nor off; vibration stays on", kEnabledKey);
+    }
+    return on;
 }
 
 void Haptics::setEnabled(bool on) {

@@ -5,6 +5,8 @@
 #include "game/core/generate/Rng.h"
 
 #include <climits>
+#include <set>
+#include <string>
 
 namespace MadePuzzles {
 
@@ -14,10 +16,16 @@ const char* const kEndlessCountKey = "endlessCount";
 const char* const kEndlessSolvedKey = "endlessSolved";
 constexpr uint64_t kEndlessSalt = 0x656e646c657373ull;
 
-// A count from the store: a negative one (a damaged value) counts as none.
+// A count from the store: a negative one or one that is no number (a damaged value) counts
+// as none, said once per key.
 int readCount(const char* key) {
-    const int n = tw::UserDefault::getInstance()->getIntegerForKey(key, 0);
-    return n < 0 ? 0 : n;
+    tw::UserDefault* store = tw::UserDefault::getInstance();
+    const int n = store->getIntegerForKey(key, -1);
+    if (n >= 0) return n;
+    static std::set<std::string> reported;
+    if (!store->getStringForKey(key).empty() && reported.insert(key).second)
+        tw::log("daily: saved %s is not a count; read as 0", key);
+    return 0;
 }
 } // namespace
 

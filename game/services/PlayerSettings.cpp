@@ -4,6 +4,8 @@
 #include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
 
+#include <string>
+
 namespace PlayerSettings {
 
 namespace {
@@ -19,11 +21,16 @@ int cached = kNotRead;
 
 int savedChoice() {
     if (cached != kNotRead) return cached;
-    const int saved = tw::UserDefault::getInstance()->getIntegerForKey(kReducedMotionKey, kUnset);
-    if (saved != kUnset && saved != 0 && saved != 1)
-        tw::log("PlayerSettings: saved %s = %d is neither on nor off; the system's setting decides",
-                kReducedMotionKey, saved);
-    cached = saved == 0 || saved == 1 ? saved : kUnset;
+    // Read as text, so a value of any kind is seen as what it is: the bool the game writes
+    // reads "0" or "1", an absent key "".
+    const std::string saved = tw::UserDefault::getInstance()->getStringForKey(kReducedMotionKey);
+    cached = saved == "1" ? 1 : saved == "0" ? 0 : kUnset;
+    static bool damageSaid = false; // once a run, however often the store is read again
+    if (cached == kUnset && !saved.empty() && !damageSaid) {
+        damageSaid = true;
+        tw::log("PlayerSettings: saved %s is neither on nor off; the system's setting decides",
+                kReducedMotionKey);
+    }
     return cached;
 }
 } // namespace
