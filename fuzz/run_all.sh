@@ -13,7 +13,7 @@ seconds=${1:?usage: fuzz/run_all.sh SECONDS [--parallel] [TARGET...]}
 shift
 parallel=0
 if [ "${1:-}" = --parallel ]; then parallel=1; shift; fi
-all=(levels layout sheet image particles store script font share my_boards saved_board credits solved_days)
+all=(levels layout sheet image particles store script font share my_boards saved_board credits solved_days saved_values)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
