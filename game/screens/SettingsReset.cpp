@@ -13,7 +13,6 @@
 #include "game/services/Announcer.h"
 #include "game/services/NewPlayer.h"
 #include "game/services/SoundManager.h"
-#include "game/services/XRDataUser.h"
 #include "game/services/XRGameEvCenter.h"
 
 using namespace tw;
@@ -32,11 +31,13 @@ void SettingsLayer::confirmReset() {
             from = From::Home; // back now leads home, where a new player starts
         }
         NewPlayer::resetToNewPlayer();
+        // The switches are read again as at start-up, not written: a new player's store holds
+        // no switch until one is turned.
         SoundManager* sound = SoundManager::getInstance();
-        if (sound->isMusicOpened() != XRDataUser::getMusicSwitch())
-            sound->setMusicSwitch(XRDataUser::getMusicSwitch());
-        if (sound->isSoundOpened() != XRDataUser::getSoundSwitch())
-            sound->setSoundSwitch(XRDataUser::getSoundSwitch());
+        const bool musicWas = sound->isMusicOpened();
+        sound->init();
+        if (sound->isMusicOpened() && !musicWas) sound->playBGM();
+        if (!sound->isMusicOpened() && musicWas) sound->stopBGM();
     }
     log("Settings: progress reset to a new player's");
     XRGameEvCenter::throwEvent(EVENT_GAME_TOOL_CHANGE, nullptr);

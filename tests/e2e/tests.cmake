@@ -30,6 +30,14 @@ if(Python3_FOUND AND TARGET tilewend-headless)
     set_tests_properties(e2e.${case} PROPERTIES LABELS e2e TIMEOUT 300
       ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
   endforeach()
+  # Resetting progress leaves the store as a first launch leaves it (test_reset.py).
+  add_test(NAME e2e.Reset.test_the_store_after_a_reset_is_a_first_launchs
+    COMMAND ${Python3_EXECUTABLE} -m unittest -v
+      test_reset.ResetToNewPlayer.test_the_store_after_a_reset_is_a_first_launchs
+    WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
+  set_tests_properties(e2e.Reset.test_the_store_after_a_reset_is_a_first_launchs PROPERTIES
+    LABELS e2e TIMEOUT 300
+    ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
   add_test(NAME e2e.Playthrough.short_runs
     COMMAND ${Python3_EXECUTABLE} -m unittest -v test_playthrough
     WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
