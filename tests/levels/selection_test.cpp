@@ -70,6 +70,7 @@ struct WorldFixture {
                                          : keysNamed("40 steady", "cells 40b"));
             }
             s.keyed.assign(s.cands.size(), true);
+            s.ideas.assign(s.cands.size(), 0);
             s.chosen = 0;
             variety.add(s.keys[0], 0);
         }

@@ -47,46 +47,80 @@ void Variety::remove(const LevelKeys& k, int world) {
     if (it->second.empty()) cells_.erase(it);
 }
 
-void SlotChoice::addCandidates(const std::vector<Candidate>& more) {
-    for (const Candidate& c : more) {
-        cands.push_back(c);
-        keys.emplace_back();
-        keyed.push_back(levelKeys(c.level, keys.back()));
-    }
-}
-
 namespace {
 
 // What a world must keep while its slots trade: the verifier's floors, with a margin.
 constexpr double kStarFloor = kWorldStarShare + 0.02;
 constexpr double kBreakFloor[kWorldCount] = {0.35, 0.85, 0.97, 0.97};
 
+constexpr double kWorstStarFloor = 0.7;
+
+// The ideas a level shows: a decoy (a piece its solved track leaves out), fixed track, a goal
+// that slides.
+enum : uint8_t { IdeaDecoy = 1, IdeaFixedTrack = 2, IdeaLooseGoal = 4 };
+
+uint8_t ideasOf(const Level& lv) {
+    uint8_t ideas = 0;
+    for (int c = 0; c < kCellCount; ++c) {
+        const Cell& cell = lv.cells[c];
+        const bool piece = cell.kind == TileStraight || cell.kind == TileCurve;
+        if (piece && !lv.pathCells[c]) ideas |= IdeaDecoy;
+        if (piece && cell.fixed) ideas |= IdeaFixedTrack;
+        if (cell.kind == TileGoal && !cell.fixed) ideas |= IdeaLooseGoal;
+    }
+    return ideas;
+}
+
 struct WorldFloors {
-    double stars = 0, breaking = 0; // mean winnable star draws; share with tier 1 or more
+    double stars = 0, worstStars = 1; // mean and least winnable star draws
+    double breaking = 0;              // share of levels with tier 1 or more
+    double ideas[3] = {};             // share of levels with a decoy, fixed track, loose goal
 };
 
 WorldFloors floorsOf(const std::vector<SlotChoice>& slots, int first, int end) {
     WorldFloors f;
     for (int k = first; k < end; ++k) {
-        const GenStats& st = slots[k].cands[slots[k].chosen].stats;
+        const SlotChoice& s = slots[k];
+        const GenStats& st = s.cands[s.chosen].stats;
         f.stars += st.stars;
+        f.worstStars = std::min(f.worstStars, st.stars);
         f.breaking += st.tier >= 1;
+        for (int i = 0; i < 3; ++i)
+            f.ideas[i] += (s.ideas[s.chosen] >> i) & 1;
     }
-    f.stars /= end - first;
-    f.breaking /= end - first;
+    const double n = end - first;
+    f.stars /= n;
+    f.breaking /= n;
+    for (double& share : f.ideas)
+        share /= n;
     return f;
 }
 
-// A trade may lower a figure only while it stays above its floor.
-bool keepsFloors(const WorldFloors& now, const WorldFloors& next, int world) {
+// A trade may lower a figure only while it stays above its floor: the verifier's, with a
+// margin, and for the shares of ideas what the file-order pass gave the world.
+bool keepsFloors(const WorldFloors& now, const WorldFloors& next, const WorldFloors& start,
+                 int world) {
     auto holds = [](double before, double after, double floor) {
-        return after >= std::min(before, floor);
+        return after >= std::min(before, floor) - 1e-12;
     };
-    return holds(now.stars, next.stars, kStarFloor) &&
-           holds(now.breaking, next.breaking, kBreakFloor[world]);
+    bool ok = holds(now.stars, next.stars, kStarFloor) &&
+              holds(now.worstStars, next.worstStars, kWorstStarFloor) &&
+              holds(now.breaking, next.breaking, kBreakFloor[world]);
+    for (int i = 0; i < 3; ++i)
+        ok = ok && holds(now.ideas[i], next.ideas[i], start.ideas[i]);
+    return ok;
 }
 
 } // namespace
+
+void SlotChoice::addCandidates(const std::vector<Candidate>& more) {
+    for (const Candidate& c : more) {
+        cands.push_back(c);
+        keys.emplace_back();
+        keyed.push_back(levelKeys(c.level, keys.back()));
+        ideas.push_back(ideasOf(c.level));
+    }
+}
 
 double worldCost(const std::vector<SlotChoice>& slots, int first, int end) {
     double cost = 0;
@@ -119,6 +153,7 @@ namespace {
 
 void settleWorld(std::vector<SlotChoice>& slots, Variety& variety, int world, int first, int end) {
     double cost = worldCost(slots, first, end);
+    const WorldFloors start = floorsOf(slots, first, end);
     for (int sweep = 0; sweep < 20; ++sweep) {
         bool traded = false;
         for (int k = first; k < end; ++k) {
@@ -135,7 +170,8 @@ void settleWorld(std::vector<SlotChoice>& slots, Variety& variety, int world, in
                 // A solved route's cells not yet in the file make it less alike.
                 const double c = worldCost(slots, first, end) -
                                  (variety.cellSetUses(s.keys[j]) == 0 ? 1.0 : 0.0);
-                if (c < bestCost - 1e-9 && keepsFloors(floors, floorsOf(slots, first, end), world))
+                if (c < bestCost - 1e-9 &&
+                    keepsFloors(floors, floorsOf(slots, first, end), start, world))
                     best = j, bestCost = c;
             }
             s.chosen = best;

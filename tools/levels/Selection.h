@@ -37,6 +37,7 @@ struct SlotChoice {
     std::vector<Candidate> cands; // nearest first
     std::vector<LevelKeys> keys;  // of each candidate
     std::vector<bool> keyed;      // false: its moves are not legal, never admitted
+    std::vector<uint8_t> ideas;   // of each candidate: decoy, fixed track, goal that slides
     int chosen = -1;
     void addCandidates(const std::vector<Candidate>& more);
 };
