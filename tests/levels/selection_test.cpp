@@ -101,3 +101,18 @@ TEST(Selection, SettlingKeepsAWorldsFairStars) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Selection, SettlingKeepsAWorldsShareOfIdeas) {
+    // Every level shows a decoy; the steadier candidate of slot 40 shows none: the world would
+    // have fewer decoys than the file-order pass gave it, so no trade there.
+    WorldFixture w;
+    for (lv::SlotChoice& s : w.slots)
+        s.ideas.assign(s.cands.size(), 1);
+    w.slots[40].ideas[1] = 0;
+    lv::settleWorlds(w.slots, w.variety);
+    EXPECT_EQ(w.slots[40].chosen, 0);
+}
+
+} // namespace
