@@ -1,8 +1,8 @@
 // libFuzzer target: the saved board in progress on any bytes, as the save store hands its
-// text back. A refused text has a reason and no board; an accepted one is within the format's
-// limits and writes back to the same text. Checked against its level (the shipped level file,
-// read once), a play that passes replays slide by slide on the level's start, with the track
-// joined at most after its last slide.
+// text back, in the current format or the former one. A refused text has a reason and no
+// board; an accepted one is within the format's limits and writes back to the same text. Checked
+// against its level (the shipped level file, read once), a play that passes replays slide by slide
+// on the level's start, with the track joined at most after its last slide.
 
 #include "game/core/LevelReader.h"
 #include "game/core/SavedBoard.h"
@@ -41,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(b.slides.size() <= kMaxSavedSlides && b.starCells.size() <= size_t(kMaxSavedStars));
     check(b.applied >= 0 && size_t(b.applied) <= b.slides.size());
     check(size_t(b.moveCount) >= b.slides.size() && b.moveCount <= kMaxSavedMoves);
+    check(b.format == 1 || b.format == kSavedBoardFormat);
+    check(b.format == kSavedBoardFormat || !b.followsNextSlide); // B1 has no mark to follow
     check(writeSavedBoard(b) == text);
 
     if (size_t(b.levelId) > levels().size()) return 0;

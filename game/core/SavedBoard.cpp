@@ -10,9 +10,9 @@ namespace tw::core {
 
 namespace {
 
-constexpr std::string_view kVersion = "B1";
 constexpr std::string_view kNone = ".";
-constexpr int kFieldCount = 7;
+constexpr int kMostFields = 8;
+using Fields = std::array<std::string_view, kMostFields>;
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 
 SavedBoardRead refuse(std::string message) {
@@ -33,17 +33,30 @@ std::optional<long long> number(std::string_view s, long long low, long long hig
     return v;
 }
 
-bool split(std::string_view text, std::array<std::string_view, kFieldCount>& fields) {
+// The fields split by single spaces, none of them empty: how many, or 0 when the text is not
+// so split or has more fields than any format.
+int split(std::string_view text, Fields& fields) {
+    int count = 0;
     size_t from = 0;
-    for (int k = 0; k < kFieldCount; ++k) {
+    for (;;) {
+        if (count == kMostFields) return 0;
         const size_t space = text.find(' ', from);
-        const bool last = k + 1 == kFieldCount;
-        if (last != (space == std::string_view::npos)) return false;
-        fields[size_t(k)] = text.substr(from, last ? text.npos : space - from);
-        if (fields[size_t(k)].empty()) return false;
+        const std::string_view field =
+            text.substr(from, space == std::string_view::npos ? space : space - from);
+        if (field.empty()) return 0;
+        fields[size_t(count++)] = field;
+        if (space == std::string_view::npos) return count;
         from = space + 1;
     }
-    return true;
+}
+
+// The format named by the first field (0 for none known) and the fields it has.
+int formatOf(std::string_view version) {
+    return version == "B1" ? 1 : version == "B2" ? kSavedBoardFormat : 0;
+}
+
+int fieldsOf(int format) {
+    return format == 1 ? 7 : kMostFields;
 }
 
 bool readStars(std::string_view s, std::vector<int>& cells) {
@@ -70,6 +83,12 @@ bool readSlides(std::string_view s, std::vector<Slide>& slides) {
     return true;
 }
 
+std::optional<bool> flag(std::string_view s) {
+    if (s == "0") return false;
+    if (s == "1") return true;
+    return std::nullopt;
+}
+
 bool mayCarryStar(const Cell& c) {
     return c.kind != TileNone && c.kind != TileBlank && c.kind != TileStart && c.kind != TileGoal;
 }
@@ -78,10 +97,15 @@ bool mayCarryStar(const Cell& c) {
 
 SavedBoardRead readSavedBoard(std::string_view text) {
     if (text.empty()) return {};
-    std::array<std::string_view, kFieldCount> f;
-    if (!split(text, f)) return refuse("not seven fields split by single spaces");
-    if (f[0] != kVersion) return refuse("format " + std::string(f[0].substr(0, 8)) + " unknown");
+    Fields f;
+    const int count = split(text, f);
+    if (count == 0) return refuse("not fields split by single spaces");
     SavedBoard b;
+    b.format = formatOf(f[0]);
+    if (b.format == 0) return refuse("format " + std::string(f[0].substr(0, 8)) + " unknown");
+    if (count != fieldsOf(b.format))
+        return refuse(std::string(f[0]) + " with " + std::to_string(count) + " fields, not " +
+                      std::to_string(fieldsOf(b.format)));
     const auto level = number(f[1], 1, kLevelCount);
     if (!level) return refuse("level is not a number in 1.." + std::to_string(kLevelCount));
     b.levelId = int(*level);
@@ -89,11 +113,19 @@ SavedBoardRead readSavedBoard(std::string_view text) {
     if (!moves) return refuse("move counter is not a number in range");
     b.moveCount = int(*moves);
     if (!readStars(f[3], b.starCells)) return refuse("stars are not up to 3 distinct cells");
-    if (f[4] != "0" && f[4] != "1") return refuse("guide flag is not 0 or 1");
-    b.guideShown = f[4] == "1";
-    if (!readSlides(f[6], b.slides))
+    const auto guide = flag(f[4]);
+    if (!guide) return refuse("guide flag is not 0 or 1");
+    b.guideShown = *guide;
+    // B1 has no mark field: its fields from the cursor on stand one place earlier.
+    const size_t mark = b.format == 1 ? 0 : 5, cursor = b.format == 1 ? 5 : 6;
+    if (mark) {
+        const auto follows = flag(f[mark]);
+        if (!follows) return refuse("mark flag is not 0 or 1");
+        b.followsNextSlide = *follows;
+    }
+    if (!readSlides(f[cursor + 1], b.slides))
         return refuse("slides are not up to " + std::to_string(kMaxSavedSlides) + " slide codes");
-    const auto applied = number(f[5], 0, kMaxSavedSlides);
+    const auto applied = number(f[cursor], 0, kMaxSavedSlides);
     if (!applied || *applied > (long long)b.slides.size())
         return refuse("cursor lies past the " + std::to_string(b.slides.size()) + " slides");
     b.applied = int(*applied);
@@ -105,12 +137,14 @@ SavedBoardRead readSavedBoard(std::string_view text) {
 }
 
 std::string writeSavedBoard(const SavedBoard& b) {
-    std::string out(kVersion);
+    const bool b1 = b.format == 1 && !b.followsNextSlide;
+    std::string out(b1 ? "B1" : "B2");
     out += ' ' + std::to_string(b.levelId) + ' ' + std::to_string(b.moveCount) + ' ';
     if (b.starCells.empty()) out += kNone;
     for (int cell : b.starCells)
         out += kHexDigits[size_t(cell) & 15];
     out += b.guideShown ? " 1 " : " 0 ";
+    if (!b1) out += b.followsNextSlide ? "1 " : "0 ";
     out += std::to_string(b.applied) + ' ';
     if (b.slides.empty()) out += kNone;
     for (const Slide& s : b.slides)

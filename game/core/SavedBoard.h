@@ -1,18 +1,24 @@
 #pragma once
 
 // A level's board in progress as the save store keeps it between runs: the level, the move
-// counter, the stars drawn for it, whether the paid guide is up, the slides of the play (undone
-// ones awaiting redo included) and how many of them are applied.
+// counter, the stars drawn for it, whether the paid guide is up, whether the hint's mark of the
+// next slide follows the play, the slides of the play (undone ones awaiting redo included) and
+// how many of them are applied.
 //
 // Text, one line of ASCII, fields split by one space:
 //
-//     B1 <level> <moves> <stars> <guide> <applied> <slides>
+//     B2 <level> <moves> <stars> <guide> <mark> <applied> <slides>
 //
-// "B1" is the format's version. <level> the overall level number (1..350), <moves> the move
+// "B2" is the format's version. <level> the overall level number (1..350), <moves> the move
 // counter, <stars> the star cells as hex digits in draw order ("." for none), <guide> 0 or 1,
-// <applied> how many of the slides are applied (the history's cursor), <slides> one character
-// a slide from kSlideDigits, cell * 4 + direction ("." for none). Numbers are decimal without
-// leading zeros, so a board has exactly one text and a reader's answer writes back the same.
+// <mark> 0 or 1, <applied> how many of the slides are applied (the history's cursor), <slides>
+// one character a slide from kSlideDigits, cell * 4 + direction ("." for none). Numbers are
+// decimal without leading zeros, so a board has exactly one text and a reader's answer writes
+// back the same.
+//
+// Builds before the mark wrote "B1", the same fields without <mark>. Such a line is still read
+// (its mark does not follow) and, untouched, writes back as the same B1 line; the game's own
+// saves are always B2.
 
 #include "game/core/Board.h"
 #include "game/core/Slide.h"
@@ -30,6 +36,7 @@ constexpr std::size_t kMaxSavedSlides = 10000;
 // The move counter never goes past this in a play that could be saved.
 constexpr int kMaxSavedMoves = 1000000000;
 constexpr int kMaxSavedStars = 3;
+constexpr int kSavedBoardFormat = 2; // the one written; 1 is still read
 constexpr std::string_view kSlideDigits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
@@ -38,8 +45,11 @@ struct SavedBoard {
     int moveCount = 0;          // every committed slide, undone and forgotten ones too
     std::vector<int> starCells; // cells of the level's start arrangement, in draw order
     bool guideShown = false;
+    bool followsNextSlide = false; // the bought hint's mark, which outlives the guide
     std::vector<Slide> slides;
     int applied = 0; // 0 .. slides.size()
+    // The text's version: 1 for a board read from a B1 line, which has no mark to follow.
+    int format = kSavedBoardFormat;
     bool operator==(const SavedBoard&) const = default;
 };
 
@@ -52,6 +62,7 @@ struct SavedBoardRead {
 // The text's own shape only: fields, numbers and their ranges, the slides' characters, the
 // counter not below the slides recorded, the cursor within them. The empty text is no board.
 SavedBoardRead readSavedBoard(std::string_view text);
+// A B1 board (format 1) is written as B1 while its mark does not follow; every other as B2.
 std::string writeSavedBoard(const SavedBoard& board);
 
 // Why the saved play cannot have happened on a level starting as `start` (empty when it can):

@@ -38,6 +38,7 @@ void GameLayer::saveBoardInProgress() {
     saved.moveCount = moveNum;
     saved.starCells = tileMatrix->getStarCells();
     saved.guideShown = tileMatrix->isShowedGuide();
+    saved.followsNextSlide = tileMatrix->isFollowingNextSlide();
     saved.slides.reserve(size_t(history.moveCount()));
     for (int k = 0; k < history.moveCount(); ++k)
         saved.slides.push_back(history.slideAt(k));
@@ -71,9 +72,11 @@ bool GameLayer::continueBoard(const core::SavedBoard& saved) {
     }
     moveNum = saved.moveCount;
     screen::setNumber(movesLabel, "%d", moveNum);
-    if (saved.guideShown && !isRunOn()) {
-        tileMatrix->showGuideTiles();
-        tileMatrix->followNextSlide(); // bought with the guide, and shown with it
+    // The hint was paid for in this play: its mark comes back with the board, and the guide
+    // only if no slide has cleared it since. A B1 board's guide brings the mark, as it did.
+    if ((saved.guideShown || saved.followsNextSlide) && !isRunOn()) {
+        if (saved.guideShown) tileMatrix->showGuideTiles();
+        tileMatrix->followNextSlide();
     }
     refreshHintCost();
     // The gesture shows the next slide from the board as it now stands.

@@ -55,6 +55,7 @@ TEST(SavedBoard, WritesOneLineThatReadsBackTheSameBoard) {
         for (int applied : {0, int(n) / 2, int(n)}) {
             SavedBoard b = partway(p, n, applied);
             b.guideShown = n == 5;
+            b.followsNextSlide = n == 5 || applied == 1; // the guide cleared, the mark on
             const std::string text = writeSavedBoard(b);
             EXPECT_EQ(text.find('\n'), std::string::npos);
             const SavedBoardRead read = readSavedBoard(text);
@@ -64,19 +65,55 @@ TEST(SavedBoard, WritesOneLineThatReadsBackTheSameBoard) {
             EXPECT_EQ(writeSavedBoard(*read.board), text);
         }
     }
-    // Compact: the version, six small fields and one character a slide.
+    // Compact: the version, seven small fields and one character a slide.
     EXPECT_EQ(
-        writeSavedBoard(partway(p, 0, 0)), "B1 181 2 " + [&] {
+        writeSavedBoard(partway(p, 0, 0)), "B2 181 2 " + [&] {
             std::string hex;
             for (int c : p.starCells)
                 hex += "0123456789abcdef"[c];
             return hex;
-        }() + " 0 0 .");
+        }() + " 0 0 0 .");
     // A level without room for stars, nothing played.
     SavedBoard bare;
     bare.levelId = 7;
-    EXPECT_EQ(writeSavedBoard(bare), "B1 7 0 . 0 0 .");
-    EXPECT_EQ(*readSavedBoard("B1 7 0 . 0 0 .").board, bare);
+    EXPECT_EQ(writeSavedBoard(bare), "B2 7 0 . 0 0 0 .");
+    EXPECT_EQ(*readSavedBoard("B2 7 0 . 0 0 0 .").board, bare);
+}
+
+// A store written before the mark was kept holds B1 lines: each reads as it did, its mark not
+// following, and writes back as the same line until the mark follows.
+TEST(SavedBoard, LinesOfTheFormerFormatStillRead) {
+    struct Case {
+        const char* b1;
+        const char* b2; // the same board as the game now writes it
+    };
+    const Case cases[] = {
+        {"B1 7 0 . 0 0 .", "B2 7 0 . 0 0 0 ."},
+        {"B1 181 4 35a 0 3 dtrZ", "B2 181 4 35a 0 0 3 dtrZ"},
+        {"B1 181 9 35a 1 4 dtrZ", "B2 181 9 35a 1 0 4 dtrZ"},
+    };
+    for (const Case& c : cases) {
+        const SavedBoardRead old = readSavedBoard(c.b1);
+        ASSERT_FALSE(old.refused()) << c.b1 << ": " << old.message;
+        ASSERT_TRUE(old.board.has_value()) << c.b1;
+        EXPECT_EQ(old.board->format, 1);
+        EXPECT_FALSE(old.board->followsNextSlide) << c.b1;
+        EXPECT_EQ(writeSavedBoard(*old.board), c.b1);
+        SavedBoard now = *old.board;
+        now.format = kSavedBoardFormat;
+        EXPECT_EQ(writeSavedBoard(now), c.b2);
+        EXPECT_EQ(*readSavedBoard(c.b2).board, now) << c.b2;
+        // Once its mark follows, only the new format can say so.
+        SavedBoard followed = *old.board;
+        followed.followsNextSlide = true;
+        const std::string text = writeSavedBoard(followed);
+        EXPECT_EQ(text.substr(0, 3), "B2 ") << text;
+        EXPECT_TRUE(readSavedBoard(text).board->followsNextSlide) << text;
+    }
+    const SavedBoardRead guided = readSavedBoard("B1 181 9 35a 1 4 dtrZ");
+    EXPECT_TRUE(guided.board->guideShown);
+    EXPECT_EQ(guided.board->applied, 4);
+    EXPECT_EQ(guided.board->slides.size(), 4u);
 }
 
 TEST(SavedBoard, EmptyTextIsNoBoardAndNoFault) {
@@ -91,7 +128,14 @@ TEST(SavedBoard, DamagedTextIsRefusedWithAReason) {
         "B1 181 4 35a 0 3 dtrZ\n",       // a line end after the last field
         "B1  181 4 35a 0 3 dtrZ",        // two spaces
         "B1 181 4 35a 0 3 dtrZ extra",   // eight fields
-        "B2 181 4 35a 0 3 dtrZ",         // a later format
+        "B2 181 4 35a 0 3 dtrZ",         // the mark's field missing
+        "B3 181 4 35a 0 0 3 dtrZ",       // a later format
+        "B1 181 4 35a 0 0 3 dtrZ",       // a mark field in the former format
+        "B2 181 4 35a 0 2 3 dtrZ",       // mark flag
+        "B2 181 4 35a 0 01 3 dtrZ",      // and its leading zero
+        "B2 181 4 35a 0 1 5 dtrZ",       // the cursor past the end, in the new format
+        "B2 181 4 35a 0 1 3 dtrZ 1",     // nine fields
+        "B2 181 4 35a 0 1 3  dtrZ",      // two spaces, in the new format
         "B1 0 4 35a 0 3 dtrZ",           // level out of range, below
         "B1 351 4 35a 0 3 dtrZ",         // and above
         "B1 99999999999 4 35a 0 3 dtrZ", // a number longer than any

@@ -1,7 +1,8 @@
 """The board in progress across a killed process: after every slide, undo and redo the runner
 is killed (SIGKILL) and started again on the same store, home offers to continue, and the
-board continued equals the board before; a board killed in its ball run finishes the level;
-the offer ends when the level is finished, replayed or left."""
+board continued equals the board before, the bought hint's mark included; a board killed in
+its ball run finishes the level; the offer ends when the level is finished, replayed or left;
+a board saved by the former build (a B1 line) continues as it did."""
 import os
 import shutil
 import signal
@@ -30,6 +31,7 @@ def board_view(state):
             "GameLayer/header/header_point/num_move"]["text"],
         "cells": b["cells"], "slides": b["slides"], "moveCursor": b["moveCursor"],
         "moves": b["moves"], "starCells": b["starCells"], "guideShown": b["guideShown"],
+        "nextSlide": b["nextSlide"], "nextSlideFollowed": b["nextSlideFollowed"],
         "complete": b["complete"],
         "undo": state["nodes"]["GameLayer/footer/btn_undo"]["bright"],
         "redo": state["nodes"]["GameLayer/footer/btn_undonext"]["bright"],
@@ -86,7 +88,8 @@ class KillAfterEverySlide(ResumeCase):
         s.open_level(WORLD, NUMBER)
         # Slides of the solution with undo and redo between them, the last undo followed by
         # a new slide (which forgets the redo tail), up to the slide before the joining one.
-        # A guide bought on the way ("h") comes back with the board, not charged again.
+        # A guide bought on the way ("h") comes back with the board, not charged again, and so
+        # does its mark of the next slide once a slide has cleared the guide (7 on).
         plan = [0, 1, 2, "u", "r", 3, "u", "u", "r", 4, "u", 5, "r", 6, "h", "u", "u", "r", "r",
                 7, 8, "u", 9, 10]
         slides_done = 0
@@ -226,7 +229,7 @@ class OfferEnds(ResumeCase):
         s.open_level(0, 1)
         self.assertEqual(s.store_get("boardInProgress"), "boardInProgress is not set")
         s.slide(s.state(), *[(m["x"], m["y"], m["d"]) for m in load_levels()[0]["moves"]][0])
-        self.assertTrue(s.store_get("boardInProgress").startswith("B1 1 1 "))
+        self.assertTrue(s.store_get("boardInProgress").startswith("B2 1 1 "))
         s.close()
 
     def test_a_board_from_a_code_is_not_kept_and_leaves_the_kept_one_alone(self):
@@ -244,6 +247,71 @@ class OfferEnds(ResumeCase):
         self.assertEqual(s.store_get("boardInProgress"), kept)
         self.assertTrue(self.offered(s))
         s.close()
+
+
+class MarkAfterRestart(ResumeCase):
+    def test_the_mark_outlives_its_cleared_guide_across_a_kill(self):
+        s = self.start()
+        s.open_level(WORLD, NUMBER)
+        self.slide(s, 0)
+        self.press(s, "btn_hitn")
+        b = Session.game(s.state())["board"]
+        self.assertTrue(b["guideShown"])
+        mark = b["nextSlide"]
+        self.assertIsNotNone(mark)
+        s.slide(s.state(), mark["cell"][0], mark["cell"][1],
+                ["left", "right", "up", "down"].index(mark["dir"]))
+        b = Session.game(s.state())["board"]
+        self.assertFalse(b["guideShown"], "the slide clears the guide")
+        self.assertTrue(b["nextSlideFollowed"])
+        before = b["nextSlide"]
+        self.assertIsNotNone(before)
+        self.assertEqual(before["remaining"], mark["remaining"] - 1)
+        self.kill(s)
+
+        s = self.start()
+        self.continue_board(s)
+        g = Session.game(s.state())
+        self.assertEqual(g["board"]["nextSlide"], before)
+        self.assertTrue(g["board"]["nextSlideFollowed"])
+        self.assertFalse(g["board"]["guideShown"], "a cleared guide is not drawn again")
+        self.assertEqual(g["rubies"], 15, "bought once")
+        # It goes on following the play.
+        self.slide(s, 2)
+        self.assertIsNotNone(Session.game(s.state())["board"]["nextSlide"])
+        self.assertTrue(Session.game(s.state())["board"]["nextSlideFollowed"])
+        s.close()
+
+
+class FormerFormat(ResumeCase):
+    def test_a_board_saved_as_b1_continues_as_it_did(self):
+        # The former build wrote the same line without the mark's field; with the guide up its
+        # mark came back with the guide.
+        for buy in (False, True):
+            shutil.rmtree(self.store)
+            os.makedirs(self.store)
+            s = self.start()
+            s.open_level(WORLD, NUMBER)
+            for k in range(3):
+                self.slide(s, k)
+            if buy:
+                self.press(s, "btn_hitn")
+            before = board_view(s.state())
+            fields = s.store_get("boardInProgress").split(" ")
+            self.assertEqual(fields[0], "B2")
+            self.assertEqual(fields[5], "1" if buy else "0")
+            former = " ".join(["B1"] + fields[1:5] + fields[6:])
+            self.kill(s)
+            s = self.start()
+            s.cmd("store set boardInProgress " + former)
+            s.close()
+
+            s = self.start()
+            self.continue_board(s)
+            self.assertEqual(board_view(s.state()), before, "bought %r" % buy)
+            self.assertNotIn("damaged", s.log())
+            self.assertTrue(s.store_get("boardInProgress").startswith("B2 181 3 "))
+            s.close()
 
 
 class DamagedBoard(ResumeCase):

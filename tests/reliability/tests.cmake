@@ -27,9 +27,11 @@ if(Python3_FOUND AND TARGET tilewend-headless)
 endif()
 
 # The board in progress across killed processes: continued equal after every slide, undo and
-# redo, finished after a kill in its ball run, and the offer's end.
+# redo, finished after a kill in its ball run, the hint's mark kept, B1 lines still read, and
+# the offer's end.
 if(Python3_FOUND AND TARGET tilewend-headless)
-  foreach(case KillAfterEverySlide KillInTheBallRun OfferEnds DamagedBoard)
+  foreach(case KillAfterEverySlide KillInTheBallRun OfferEnds MarkAfterRestart FormerFormat
+      DamagedBoard)
     add_test(NAME reliability.Resume.${case}
       COMMAND ${Python3_EXECUTABLE} -m unittest -v test_resume.${case}
       WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
