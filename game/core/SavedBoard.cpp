@@ -99,7 +99,7 @@ SavedBoardRead readSavedBoard(std::string_view text) {
     if (text.empty()) return {};
     Fields f;
     const int count = split(text, f);
-    if (count == 0) return refuse("not fields split by single spaces");
+    if (count < kMostFields - 1) return refuse("not seven or eight fields split by single spaces");
     SavedBoard b;
     b.format = formatOf(f[0]);
     if (b.format == 0) return refuse("format " + std::string(f[0].substr(0, 8)) + " unknown");

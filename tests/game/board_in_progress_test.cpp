@@ -56,12 +56,14 @@ TEST_F(BoardInProgressTest, DamagedBoardIsDroppedWithOneLineAndNothingElse) {
         const char* reason;
     };
     const Case cases[] = {
-        {"bad bytes", "\x01\xff garbage", "not seven fields"},
+        {"bad bytes", "\x01\xff garbage", "not seven or eight fields"},
         {"a later format", "B9 181 2 35a 1 1 dt", "format B9 unknown"},
         {"a level out of range", "B1 400 2 35a 1 1 dt", "level is not a number in 1..350"},
         {"a level without a record", "B1 12 0 . 0 0 .", "level 12 has no playable record"},
         {"a slide not legal there", "B1 181 2 35a 1 1 AA", "slide 1 is refused"},
         {"a cursor past the end", "B1 181 2 35a 1 3 dt", "cursor lies past the 2 slides"},
+        {"a mark field too few", "B2 181 2 35a 1 1 dt", "B2 with 7 fields, not 8"},
+        {"a mark flag not 0 or 1", "B2 181 2 35a 1 x 1 dt", "mark flag is not 0 or 1"},
     };
     for (const Case& c : cases) {
         store()->setIntegerForKey("user_data_rubies", 31);
