@@ -9,6 +9,7 @@
 #include "game/level/BRIXLvData.h"
 #include "game/screens/OverLayer.h"
 #include "game/screens/ShopLayer.h"
+#include "game/services/PlayerStats.h"
 #include "game/services/XRDataUser.h"
 
 #include <sstream>
@@ -169,6 +170,31 @@ TEST_F(Screen, HintCostsFiveRubiesOnceAndOpensTheShopWhenShort) {
     press("btn_hitn");
     EXPECT_EQ(XRDataUser::getRubiesNum(), 4);
     EXPECT_TRUE(board->isShowedGuide());
+}
+
+// The statistics' counts: every committed slide once (undo takes none back), a bought hint
+// once; a press on a hint already shown or one the rubies do not cover buys nothing.
+TEST_F(Screen, SlidesAndBoughtHintsAreCounted) {
+    game->enter(0, 1, 1);
+    TileMatrix* board = game->getTileMatrix();
+    ASSERT_NE(board, nullptr);
+    XRDataUser::setRubiesNum(10);
+    press("btn_hitn");
+    press("btn_hitn");
+    EXPECT_EQ(XRDataUser::getRubiesNum(), 5);
+    EXPECT_EQ(playerstats::hintsBought(), 1);
+    XRDataUser::setRubiesNum(3);
+    boardtest::slide(board, 0, 1, DirDown); // clears the guide
+    press("btn_hitn");
+    EXPECT_TRUE(shop.isActive());
+    EXPECT_EQ(playerstats::hintsBought(), 1);
+    shop.exit();
+    EXPECT_EQ(playerstats::slidesMade(), 1);
+    press("btn_undo");
+    EXPECT_EQ(game->getMoveNum(), 1);
+    EXPECT_EQ(playerstats::slidesMade(), 1);
+    boardtest::slide(board, 0, 1, DirDown);
+    EXPECT_EQ(playerstats::slidesMade(), 2);
 }
 
 TEST_F(Screen, BestMovesKeepTheLowestFinish) {
