@@ -988,7 +988,7 @@ try {
   });
   if (!notices.ok || !/^text\/plain/.test(notices.type)) fail(`licences.txt is not served as text (${notices.type})`);
   for (const name of ["SDL2", "SDL2_mixer", "RapidJSON", "RapidXML", "stb", "libdeflate", "SQLite",
-    "League Spartan", "Quicksand", "SIL OPEN FONT LICENSE Version 1.1"])
+    "Emscripten", "musl", "League Spartan", "Quicksand", "SIL OPEN FONT LICENSE Version 1.1"])
     if (!notices.text.includes(name)) fail(`licences.txt lacks the notice of ${name}`);
   await tapNode("HomeLayer/btn_settings", "home's settings gear");
   await waitFor("the settings screen", (st) => onScreen(st, "SettingsLayer/btn_back") && st.app.settings?.view === "main");
