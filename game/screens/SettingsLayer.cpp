@@ -136,8 +136,9 @@ void SettingsLayer::show(View next) {
     if (view == View::Main) refresh();
     if (view == View::Confirm) {
         screen::popIn(confirmDialog);
-        Announcer::get().say("Reset progress? Stars, levels, rubies, your own boards and these "
-                             "settings go back to a new player's. Keep, or reset.");
+        Announcer::get().say("Reset progress? Stars, levels, rubies, statistics, the days solved, "
+                             "your own boards and these settings go back to a new player's. Keep, "
+                             "or reset.");
     }
     if (view == View::Credits) Announcer::get().say("Credits and licence notices");
 }

@@ -28,9 +28,9 @@ def settings_layer():
         return L.button(name, "ui/btn_wide.png", (L.CX, y), [t])
 
     dw = L.DIALOG_W / 2
-    warning = L.text("txt_warning", "Stars, levels, rubies, your own boards and these settings "
-                     "go back to a new player's. This cannot be undone.", (dw, 430), L.QUICK,
-                     28, L.TEAL)
+    warning = L.text("txt_warning", "Stars, levels, rubies, statistics, the days solved, your own "
+                     "boards and these settings go back to a new player's. This cannot be undone.",
+                     (dw, 430), L.QUICK, 28, L.TEAL)
     warning["size"] = [500, 190]  # the text wraps inside this box
     main = L.node("main", (0, 0), [
         L.button("btn_music_on", "ui/btn_music_on.png", (280, 1000)),
