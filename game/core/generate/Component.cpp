@@ -93,12 +93,13 @@ bool discover(uint64_t seed, uint64_t fixedBits, size_t maxStates, Component& ou
 
 } // namespace
 
-bool gradeComponent(uint64_t seed, const TrackRules& rules, size_t maxStates, Component& out) {
+bool gradeComponent(uint64_t seed, const TrackRules& rules, size_t maxStates, Component& out,
+                    size_t expectedStates) {
     out.boards.clear();
     out.dist.clear();
     out.edgeStart.clear();
     out.edges.clear();
-    out.index.reset(4096);
+    out.index.reset(expectedStates);
     out.fixedBits = rules.fixedBits;
     out.maxDist = 0;
     if (!discover(seed, rules.fixedBits, maxStates, out)) return false;

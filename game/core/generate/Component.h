@@ -34,6 +34,9 @@ struct Component {
 };
 
 // False when the component has more than maxStates boards (it is then left incomplete).
-bool gradeComponent(uint64_t seed, const TrackRules& rules, size_t maxStates, Component& out);
+// expectedStates sizes the board index up front (a bound such as the count of arrangements
+// saves the rehashing of a large component); the result does not depend on it.
+bool gradeComponent(uint64_t seed, const TrackRules& rules, size_t maxStates, Component& out,
+                    size_t expectedStates = 4096);
 
 } // namespace tw::core::gen

@@ -169,9 +169,13 @@ bool drawAttempt(uint64_t seed, int rung, int attempt, Component& comp, Attempt&
     Rng rng(mixSeed(seed ^ kRungSalt, static_cast<uint64_t>(rung), static_cast<uint64_t>(attempt)));
     const Style style = styleFor(rung, rng);
     if (!buildSolved(style, rng, a.solved) || trackPieces(a.solved) < 3) return false;
-    if (arrangementCount(a.solved) > 4.0 * t.componentCap) return false;
+    const double arrangements = arrangementCount(a.solved);
+    if (arrangements > 4.0 * t.componentCap) return false;
     a.rules = levelRules(a.solved);
-    if (!gradeComponent(packBoard(a.solved), a.rules, t.componentCap, comp)) return false;
+    // The component has at most as many boards as arrangements, and is dropped past the cap:
+    // its index is sized for the smaller at once instead of growing step by step.
+    const size_t expected = static_cast<size_t>(std::min<double>(arrangements, t.componentCap));
+    if (!gradeComponent(packBoard(a.solved), a.rules, t.componentCap, comp, expected)) return false;
     if (comp.boards.size() < t.componentMin || comp.maxDist < t.optimumLo) return false;
     const int target = std::min(rng.range(t.optimumLo, t.optimumHi), comp.maxDist);
     std::vector<uint32_t> at;
