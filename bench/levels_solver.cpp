@@ -224,9 +224,12 @@ bool levelBenchmark(int runs) {
 }
 
 void fileBenchmark() {
+    lv::GenOptions settled; // the way the shipped file is made
+    settled.settle = true;
     auto t0 = std::chrono::steady_clock::now();
-    const lv::GenResult gen = lv::generateLevels(lv::kShippedSeed, lv::kLevelCount, 2);
-    std::printf("generate: %zu levels in %.2f s on 2 threads\n", gen.levels.size(), seconds(t0));
+    const lv::GenResult gen = lv::generateLevels(lv::kShippedSeed, lv::kLevelCount, 2, settled);
+    std::printf("generate: %zu levels in %.2f s on 2 threads (settled)\n", gen.levels.size(),
+                seconds(t0));
     lv::VerifyOptions opt;
     opt.threads = 2;
     t0 = std::chrono::steady_clock::now();

@@ -24,25 +24,48 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-// The first levels of the shipped file, regenerated from its seed, byte for byte; with one
-// thread and with three (repeats are settled in file order, so a prefix of the file is the
-// file of a shorter run).
+// Whether `level` is one of the settled candidates a slot offers in its rounds.
+bool slotOffers(int index, const lv::Level& level) {
+    lv::GenOptions settled;
+    settled.settle = true;
+    const std::string want = lv::writeLevels({level});
+    for (int round = 0; round <= 6; ++round)
+        for (const lv::Candidate& c : lv::slotCandidates(index, lv::kShippedSeed, round, settled))
+            if (lv::writeLevels({c.level}) == want) return true;
+    return false;
+}
+
+// The shipped file's first world from its seed: settled alone, that world is the same on one
+// thread and on three, and every level of the file's first world is that run's level byte for
+// byte or, where settling the whole file traded it (the trades also weigh the later worlds'
+// routes), another candidate of the same slot.
 TEST(Generator, RegeneratesTheShippedFileAndIgnoresThreadCount) {
     std::string text;
     ASSERT_TRUE(lv::readTextFile(TW_ASSETS_DIR "/lv.json", text));
     const auto file = lines(text);
-    ASSERT_GT(file.size(), 16u);
-    const lv::GenResult one = lv::generateLevels(lv::kShippedSeed, 14, 1);
-    const lv::GenResult three = lv::generateLevels(lv::kShippedSeed, 14, 3);
+    const int count = lv::kWorldSizes[0];
+    ASSERT_GT(file.size(), static_cast<size_t>(count + 2));
+    lv::GenOptions opt;
+    opt.settle = true;
+    const lv::GenResult one = lv::generateLevels(lv::kShippedSeed, count, 1, opt);
+    const lv::GenResult three = lv::generateLevels(lv::kShippedSeed, count, 3, opt);
     const std::string a = lv::writeLevels(one.levels), b = lv::writeLevels(three.levels);
     EXPECT_EQ(a, b);
     const auto got = lines(a);
-    ASSERT_EQ(got.size(), 16u); // brackets and 14 levels
+    ASSERT_EQ(got.size(), static_cast<size_t>(count + 2)); // brackets and the world's levels
+    const lv::LevelFile& shipped = shippedLevelFile();
+    int same = 0;
     for (size_t k = 1; k + 1 < got.size(); ++k) {
         std::string want = file[k];
         if (k + 2 == got.size() && want.back() == ',') want.pop_back(); // last of a short run
-        EXPECT_EQ(got[k], want) << "level " << k;
+        if (got[k] == want) {
+            ++same;
+            continue;
+        }
+        const int index = static_cast<int>(k) - 1;
+        EXPECT_TRUE(slotOffers(index, shipped.levels.at(index))) << "level " << k;
     }
+    EXPECT_GT(same, 0);
 }
 
 // A late slot alone: the shipped level is one of its candidates (in the first round that
@@ -52,10 +75,12 @@ TEST(Generator, LateSlotOffersTheShippedLevel) {
     ASSERT_EQ(file.levels.size(), static_cast<size_t>(lv::kLevelCount));
     const int index = 300;
     const std::string want = lv::writeLevels({file.levels[index]});
+    lv::GenOptions settled;
+    settled.settle = true;
     lv::Candidate found;
     bool have = false;
-    for (int round = 0; round < 4 && !have; ++round) {
-        const auto cands = lv::slotCandidates(index, lv::kShippedSeed, round);
+    for (int round = 0; round <= 6 && !have; ++round) {
+        const auto cands = lv::slotCandidates(index, lv::kShippedSeed, round, settled);
         for (size_t k = 0; k < cands.size(); ++k) {
             EXPECT_EQ(cands[k].stats.optimum, lv::targetOptimum(index));
             if (k > 0) {

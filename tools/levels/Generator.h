@@ -39,7 +39,8 @@ struct GenResult {
     std::vector<GenStats> stats;
 };
 
-// The generator seed that made assets/lv.json (see tools/levels/README.md).
+// The generator seed that made assets/lv.json, with every world settled (see
+// tools/levels/README.md).
 constexpr uint64_t kShippedSeed = 2026;
 
 // The first world's opening levels each teach one thing.
@@ -64,7 +65,7 @@ double targetEffortOf(int index, int kind);
 
 struct GenOptions {
     // Every slot looks wider and every world is settled as a whole (Selection.h): the file
-    // rises more steadily for every player. Off: the way the shipped file was made.
+    // rises more steadily for every player; the shipped file is made this way.
     bool settle = false;
 };
 
