@@ -35,10 +35,7 @@ void HomeLayer::initial() {
     auto* shop = screen::wireButton(rootNode, "btn_shop", kShop, handler);
     screen::wireButton(rootNode, "editor_door/btn_editor", kEditor, handler);
     screen::wireButton(rootNode, "btn_settings", kSettings, handler);
-    musicOnButton = screen::wireButton(rootNode, "btn_music_on", kMusicOn, handler);
-    musicOffButton = screen::wireButton(rootNode, "btn_music_off", kMusicOff, handler);
-    soundOnButton = screen::wireButton(rootNode, "btn_sound_on", kSoundOn, handler);
-    soundOffButton = screen::wireButton(rootNode, "btn_sound_off", kSoundOff, handler);
+    switches.wire(rootNode, {kMusicOn, kMusicOff, kSoundOn, kSoundOff}, handler);
     // The two mode buttons are kept in the layout but never offered.
     screen::setVisible(starMode, false);
     screen::setVisible(classMode, false);
@@ -57,7 +54,7 @@ void HomeLayer::layoutToWindow() {
 
 void HomeLayer::enter() {
     BRIXLayerBase::enter();
-    refreshSwitches();
+    switches.refresh();
     refreshOffers();
 }
 
@@ -71,16 +68,6 @@ bool HomeLayer::onKey(const KeyPress& press) {
 
 void HomeLayer::exit() {
     BRIXLayerBase::exit();
-}
-
-void HomeLayer::refreshSwitches() {
-    SoundManager* sound = SoundManager::getInstance();
-    const bool music = sound->isMusicOpened();
-    const bool effects = sound->isSoundOpened();
-    screen::setVisible(musicOnButton, music);
-    screen::setVisible(musicOffButton, !music);
-    screen::setVisible(soundOnButton, effects);
-    screen::setVisible(soundOffButton, !effects);
 }
 
 void HomeLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
@@ -98,19 +85,19 @@ void HomeLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
         break;
     case kMusicOn:
         sound->setMusicSwitch(false);
-        refreshSwitches();
+        switches.refresh();
         break;
     case kMusicOff:
         sound->setMusicSwitch(true);
-        refreshSwitches();
+        switches.refresh();
         break;
     case kSoundOn:
         sound->setSoundSwitch(false);
-        refreshSwitches();
+        switches.refresh();
         break;
     case kSoundOff:
         sound->setSoundSwitch(true);
-        refreshSwitches();
+        switches.refresh();
         break;
     case kShop:
         if (shopLayer) shopLayer->enter();

@@ -2,6 +2,7 @@
 
 #include "game/screens/BRIXLayerBase.h"
 #include "game/screens/ScreenCommon.h"
+#include "game/screens/SoundSwitches.h"
 #include "game/screens/WindowFit.h"
 
 #include <vector>
@@ -37,7 +38,6 @@ class HomeLayer : public BRIXLayerBase {
     void layoutToWindow() override;
 
   private:
-    void refreshSwitches();
     // The row of offers under the play button (HomeLayerOffers.cpp): each shown only when it
     // has something to offer; one is centred, two share the row.
     void wireOffers();
@@ -52,10 +52,7 @@ class HomeLayer : public BRIXLayerBase {
     screen::WindowFit fit;
     StageLayer* stageLayer = nullptr;
     ShopLayer* shopLayer = nullptr;
-    tw::ui::Button* musicOnButton = nullptr;
-    tw::ui::Button* musicOffButton = nullptr;
-    tw::ui::Button* soundOnButton = nullptr;
-    tw::ui::Button* soundOffButton = nullptr;
+    SoundSwitches switches;
     EditorLayer* editorLayer = nullptr;     // the board editor, behind the small corner button
     SettingsLayer* settingsLayer = nullptr; // behind the gear beside the sound switch
     DailyLayer* dailyLayer = nullptr;

@@ -71,10 +71,7 @@ void SettingsLayer::initial() {
     confirmView = screen::find(rootNode, "confirm");
     creditsView = screen::find(rootNode, "credits");
     title = screen::find(rootNode, "title");
-    musicOnButton = screen::wireButton(mainView, "btn_music_on", kMusicOn, handler);
-    musicOffButton = screen::wireButton(mainView, "btn_music_off", kMusicOff, handler);
-    soundOnButton = screen::wireButton(mainView, "btn_sound_on", kSoundOn, handler);
-    soundOffButton = screen::wireButton(mainView, "btn_sound_off", kSoundOff, handler);
+    switches.wire(mainView, {kMusicOn, kMusicOff, kSoundOn, kSoundOff}, handler);
     motionRow = screen::find(mainView, "row_motion");
     vibrationRow = screen::find(mainView, "row_vibration");
     screen::wireButton(motionRow, "btn_switch", kMotion, handler);
@@ -144,13 +141,7 @@ void SettingsLayer::show(View next) {
 }
 
 void SettingsLayer::refresh() {
-    SoundManager* sound = SoundManager::getInstance();
-    const bool music = sound->isMusicOpened();
-    const bool effects = sound->isSoundOpened();
-    screen::setVisible(musicOnButton, music);
-    screen::setVisible(musicOffButton, !music);
-    screen::setVisible(soundOnButton, effects);
-    screen::setVisible(soundOffButton, !effects);
+    switches.refresh();
     refreshMotion();
     refreshVibration();
 }
@@ -187,7 +178,7 @@ void SettingsLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
         sound->setMusicSwitch(!sound->isMusicOpened());
         refresh();
         // The pressed picture gives way to its pair: a keyboard player's ring goes with it.
-        if (ringed) focusOn(sound->isMusicOpened() ? musicOnButton : musicOffButton);
+        if (ringed) focusOn(sound->isMusicOpened() ? switches.musicOn : switches.musicOff);
         break;
     }
     case kSoundOn:
@@ -195,7 +186,7 @@ void SettingsLayer::dealBtnClick(Ref* sender, screen::TouchType type) {
         const bool ringed = getFocusedButton() == sender;
         sound->setSoundSwitch(!sound->isSoundOpened());
         refresh();
-        if (ringed) focusOn(sound->isSoundOpened() ? soundOnButton : soundOffButton);
+        if (ringed) focusOn(sound->isSoundOpened() ? switches.soundOn : switches.soundOff);
         break;
     }
     case kMotion:

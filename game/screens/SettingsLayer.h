@@ -2,6 +2,7 @@
 
 #include "game/screens/BRIXLayerBase.h"
 #include "game/screens/ScreenCommon.h"
+#include "game/screens/SoundSwitches.h"
 #include "game/screens/WindowFit.h"
 
 #include <string>
@@ -77,10 +78,7 @@ class SettingsLayer : public BRIXLayerBase {
     tw::Node* note = nullptr;
     tw::Node* motionRow = nullptr;
     tw::Node* vibrationRow = nullptr;
-    tw::ui::Button* musicOnButton = nullptr;
-    tw::ui::Button* musicOffButton = nullptr;
-    tw::ui::Button* soundOnButton = nullptr;
-    tw::ui::Button* soundOffButton = nullptr;
+    SoundSwitches switches;
     tw::Node* confirmDialog = nullptr;
     int creditsBlocks = 0; // the notices' paragraphs and headings shown; 0 until read
     float creditsBottom = -1, creditsHeight = -1; // the view as the layout places it

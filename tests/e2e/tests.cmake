@@ -12,11 +12,7 @@ if(Python3_FOUND AND TARGET tilewend-headless)
     LevelSelect.test_tap_or_drag_and_locked_items
     WindowShapes.test_resizing_home_levels_and_a_level_in_play)
   foreach(case ${e2e_cases})
-    add_test(NAME e2e.${case}
-      COMMAND ${Python3_EXECUTABLE} -m unittest -v test_game.${case}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
-    set_tests_properties(e2e.${case} PROPERTIES LABELS e2e TIMEOUT 900
-      ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
+    tw_add_headless_script(e2e.${case} MODULE test_game.${case} LABEL e2e TIMEOUT 900)
   endforeach()
   # The hint's mark and the board's answers in the hand (test_hint.py).
   foreach(case Hint.test_mark_follows_slides_undo_and_redo Hint.test_mark_ends_with_replay_and_leaving
@@ -24,28 +20,12 @@ if(Python3_FOUND AND TARGET tilewend-headless)
       Feedback.test_refused_slides_move_nothing
       Feedback.test_slides_tick_and_the_arrival_bursts_before_the_dialog
       Feedback.test_the_switch_off_is_felt_nowhere)
-    add_test(NAME e2e.${case}
-      COMMAND ${Python3_EXECUTABLE} -m unittest -v test_hint.${case}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
-    set_tests_properties(e2e.${case} PROPERTIES LABELS e2e TIMEOUT 300
-      ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
+    tw_add_headless_script(e2e.${case} MODULE test_hint.${case} LABEL e2e TIMEOUT 300)
   endforeach()
   # Resetting progress leaves the store as a first launch leaves it (test_reset.py).
-  add_test(NAME e2e.Reset.test_the_store_after_a_reset_is_a_first_launchs
-    COMMAND ${Python3_EXECUTABLE} -m unittest -v
-      test_reset.ResetToNewPlayer.test_the_store_after_a_reset_is_a_first_launchs
-    WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
-  set_tests_properties(e2e.Reset.test_the_store_after_a_reset_is_a_first_launchs PROPERTIES
-    LABELS e2e TIMEOUT 300
-    ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
-  add_test(NAME e2e.Playthrough.short_runs
-    COMMAND ${Python3_EXECUTABLE} -m unittest -v test_playthrough
-    WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
-  set_tests_properties(e2e.Playthrough.short_runs PROPERTIES LABELS e2e TIMEOUT 300
-    ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
-  add_test(NAME e2e.Session.temporary_stores
-    COMMAND ${Python3_EXECUTABLE} -m unittest -v test_session
-    WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
-  set_tests_properties(e2e.Session.temporary_stores PROPERTIES LABELS e2e TIMEOUT 300
-    ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
+  tw_add_headless_script(e2e.Reset.test_the_store_after_a_reset_is_a_first_launchs
+    MODULE test_reset.ResetToNewPlayer.test_the_store_after_a_reset_is_a_first_launchs
+    LABEL e2e TIMEOUT 300)
+  tw_add_headless_script(e2e.Playthrough.short_runs MODULE test_playthrough LABEL e2e TIMEOUT 300)
+  tw_add_headless_script(e2e.Session.temporary_stores MODULE test_session LABEL e2e TIMEOUT 300)
 endif()

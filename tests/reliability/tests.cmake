@@ -18,11 +18,8 @@ gtest_discover_tests(test_reliability WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_D
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_FOUND AND TARGET tilewend-headless)
   foreach(case DamagedStore LongPlay)
-    add_test(NAME reliability.${case}
-      COMMAND ${Python3_EXECUTABLE} -m unittest -v test_reliability.${case}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
-    set_tests_properties(reliability.${case} PROPERTIES LABELS reliability TIMEOUT 1500
-      ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
+    tw_add_headless_script(reliability.${case} MODULE test_reliability.${case}
+      LABEL reliability TIMEOUT 1500)
   endforeach()
 endif()
 
@@ -32,10 +29,7 @@ endif()
 if(Python3_FOUND AND TARGET tilewend-headless)
   foreach(case KillAfterEverySlide KillInTheBallRun OfferEnds MarkAfterRestart FormerFormat
       DamagedBoard)
-    add_test(NAME reliability.Resume.${case}
-      COMMAND ${Python3_EXECUTABLE} -m unittest -v test_resume.${case}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
-    set_tests_properties(reliability.Resume.${case} PROPERTIES LABELS reliability TIMEOUT 600
-      ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
+    tw_add_headless_script(reliability.Resume.${case} MODULE test_resume.${case}
+      LABEL reliability TIMEOUT 600)
   endforeach()
 endif()

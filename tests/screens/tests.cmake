@@ -11,10 +11,7 @@ if(TARGET tilewend-headless AND (Python3_Interpreter_FOUND OR EXISTS /usr/bin/py
     endif()
   endif()
   foreach(case ScreenshotTest SeedTest)
-    add_test(NAME screens.${case}
-      COMMAND ${tw_screens_python} -m unittest -v test_screens.${case}
-      WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
-    set_tests_properties(screens.${case} PROPERTIES LABELS screens TIMEOUT 600
-      ENVIRONMENT "TW_HEADLESS=$<TARGET_FILE:tilewend-headless>;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PYTHONDONTWRITEBYTECODE=1")
+    tw_add_headless_script(screens.${case} MODULE test_screens.${case} LABEL screens TIMEOUT 600
+      PYTHON ${tw_screens_python})
   endforeach()
 endif()
