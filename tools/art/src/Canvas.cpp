@@ -87,6 +87,17 @@ void fillVertical(cairo_t* cr, double y0, double y1, Rgba top, Rgba bottom, bool
     cairo_pattern_destroy(p);
 }
 
+void backdropLight(cairo_t* cr, double w, double h, Rgba glow) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h * 0.38, 40, w / 2, h * 0.45, h * 0.7);
+    addStop(v, 0, glow);
+    addStop(v, 0.6, {0, 0, 0, 0});
+    addStop(v, 1, {0, 0, 0, 0.32});
+    cairo_set_source(cr, v);
+    cairo_fill(cr);
+    cairo_pattern_destroy(v);
+}
+
 namespace {
 
 // One box pass over `count` lines of `len` samples; samples of a line are `step` bytes apart,

@@ -31,6 +31,9 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, dou
 
 // Fill the current path with a vertical gradient from `top` (at y0) to `bottom` (at y1).
 void fillVertical(cairo_t* cr, double y0, double y1, Rgba top, Rgba bottom, bool preserve = false);
+// The backdrops' light over the rectangle (0, 0, w, h): `glow` in the upper middle, clear
+// by six tenths of the way out, the corners darkened.
+void backdropLight(cairo_t* cr, double w, double h, Rgba glow);
 
 // `silhouette` paints, in opaque black, the shape whose blurred copy is wanted; the blurred
 // copy is painted with `colour`, moved by (dx, dy) points. Used for shadows and glows.

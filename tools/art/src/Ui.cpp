@@ -33,14 +33,7 @@ void backdropColour(cairo_t* cr) {
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     // Soft light in the upper middle, darker corners.
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h * 0.38, 40, w / 2, h * 0.45, h * 0.7);
-    addStop(v, 0, {0.6, 0.95, 1, 0.10});
-    addStop(v, 0.6, {0, 0, 0, 0});
-    addStop(v, 1, {0, 0, 0, 0.32});
-    cairo_set_source(cr, v);
-    cairo_fill(cr);
-    cairo_pattern_destroy(v);
+    backdropLight(cr, w, h, {0.6, 0.95, 1, 0.10});
 }
 
 // Squares with quarter arcs, turning cell by cell; the turns repeat every four cells each way,

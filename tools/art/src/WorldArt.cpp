@@ -19,14 +19,7 @@ void neutralBackdrop(cairo_t* cr) {
     const double w = kBackW, h = kBackH;
     cairo_rectangle(cr, 0, 0, w, h);
     fillVertical(cr, 0, h, hex(0x3A3A3A), hex(0x8C8C8C));
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h * 0.38, 40, w / 2, h * 0.45, h * 0.7);
-    addStop(v, 0, {1, 1, 1, 0.12});
-    addStop(v, 0.6, {0, 0, 0, 0});
-    addStop(v, 1, {0, 0, 0, 0.32});
-    cairo_set_source(cr, v);
-    cairo_fill(cr);
-    cairo_pattern_destroy(v);
+    backdropLight(cr, w, h, {1, 1, 1, 0.12});
 }
 
 // The top bar's shape (ui/header.png, 720 x 170) in white, at half its size: a tint and an
