@@ -68,6 +68,16 @@ uint32_t greedyStep(const StateGraph& g, uint32_t cur, uint32_t run, Rng& rng,
     return g.edges[lo + rng.below(hi - lo)];
 }
 
+uint64_t runSeed(const GreedyOptions& opt, int run, uint64_t salt) {
+    return mixSeed(opt.seed, static_cast<uint64_t>(run), salt);
+}
+
+double medianOf(std::vector<uint32_t>& runs) {
+    std::sort(runs.begin(), runs.end());
+    const size_t m = runs.size() / 2;
+    return runs.size() % 2 ? runs[m] : 0.5 * (runs[m - 1] + runs[m]);
+}
+
 // Once more than half of the runs have hit the cut, the median is the cut whatever the
 // others do.
 bool medianIsCut(uint32_t slides, const GreedyOptions& opt, int& cut) {
@@ -88,7 +98,7 @@ double greedyMedian(const StateGraph& g, uint32_t from, const GreedyOptions& opt
     std::vector<uint32_t> runs;
     int cut = 0;
     for (int r = 1; r <= std::max(1, opt.runs); ++r) {
-        Rng rng(mixSeed(opt.seed, static_cast<uint64_t>(r), 0x6772656564ull));
+        Rng rng(runSeed(opt, r, 0x6772656564ull));
         const uint32_t run = static_cast<uint32_t>(r);
         uint32_t cur = from, slides = 0;
         seenIn[cur] = run;
@@ -104,9 +114,7 @@ double greedyMedian(const StateGraph& g, uint32_t from, const GreedyOptions& opt
         if (medianIsCut(slides, opt, cut)) return opt.maxSlides;
         runs.push_back(slides);
     }
-    std::sort(runs.begin(), runs.end());
-    const size_t m = runs.size() / 2;
-    return runs.size() % 2 ? runs[m] : 0.5 * (runs[m - 1] + runs[m]);
+    return medianOf(runs);
 }
 
 namespace {
@@ -139,16 +147,6 @@ ChainEnd walkToEnd(uint64_t board, int cell, int dir) {
 constexpr int kEndDirs[4] = {PathRight, PathDown, PathLeft, PathUp};
 constexpr int16_t kJoined = 1000;
 constexpr int16_t kUnknown = INT16_MIN;
-
-uint64_t runSeed(const GreedyOptions& opt, int run, uint64_t salt) {
-    return mixSeed(opt.seed, static_cast<uint64_t>(run), salt);
-}
-
-double medianOf(std::vector<uint32_t>& runs) {
-    std::sort(runs.begin(), runs.end());
-    const size_t m = runs.size() / 2;
-    return runs.size() % 2 ? runs[m] : 0.5 * (runs[m - 1] + runs[m]);
-}
 
 } // namespace
 
