@@ -195,26 +195,6 @@ double regionBound(const Level& lv) {
     return bound;
 }
 
-int trackPieces(const Level& lv) {
-    int n = 0;
-    for (const Cell& c : lv.cells)
-        n += c.kind == TileStraight || c.kind == TileCurve;
-    return n;
-}
-
-Level levelFromBoard(uint64_t board, const Level& solved) {
-    Level lv;
-    for (int c = 0; c < 16; ++c) {
-        Cell& cell = lv.cells[c];
-        if (solved.cells[c].fixed) {
-            cell = solved.cells[c];
-        } else {
-            classCodes(nibble(board, c), cell.kind, cell.opening);
-        }
-    }
-    return lv;
-}
-
 // Distance of a candidate to its slot's targets (lower is nearer): every player's effort
 // against its own curve (in log), with a steep price past a factor of 2 from any of them; the
 // technique tier; star draws below the world's aim. `players` counts the players graded so

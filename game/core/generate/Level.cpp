@@ -137,4 +137,22 @@ bool fillRoute(Level& lv) {
     return true;
 }
 
+Level levelFromBoard(uint64_t board, const Level& solved) {
+    Level lv;
+    for (int c = 0; c < kCellCount; ++c) {
+        if (solved.cells[c].fixed)
+            lv.cells[c] = solved.cells[c];
+        else
+            classCodes(nibble(board, c), lv.cells[c].kind, lv.cells[c].opening);
+    }
+    return lv;
+}
+
+int trackPieces(const Level& lv) {
+    int n = 0;
+    for (const Cell& c : lv.cells)
+        n += c.kind == TileStraight || c.kind == TileCurve;
+    return n;
+}
+
 } // namespace tw::core::gen

@@ -41,6 +41,12 @@ tw::core::Board toBoard(const std::array<Cell, kCellCount>& cells);
 
 uint64_t packBoard(const Level& lv);
 uint64_t packFixed(const Level& lv);
+
+// The level of a board of the solved level's component: fixed cells stay where they are.
+Level levelFromBoard(uint64_t board, const Level& solved);
+
+// Straight and curve tiles on the board.
+int trackPieces(const Level& lv);
 inline TrackRules levelRules(const Level& lv) {
     return TrackRules::fromBoard(packBoard(lv), packFixed(lv));
 }

@@ -67,25 +67,6 @@ Style styleFor(int rung, Rng& rng) {
     return s;
 }
 
-int trackPieces(const Level& lv) {
-    int n = 0;
-    for (const Cell& c : lv.cells)
-        n += c.kind == TileStraight || c.kind == TileCurve;
-    return n;
-}
-
-// The level of a board of the solved board's component: fixed cells stay where they are.
-Level levelFromBoard(uint64_t board, const Level& solved) {
-    Level lv;
-    for (int c = 0; c < kCellCount; ++c) {
-        if (solved.cells[c].fixed)
-            lv.cells[c] = solved.cells[c];
-        else
-            classCodes(nibble(board, c), lv.cells[c].kind, lv.cells[c].opening);
-    }
-    return lv;
-}
-
 // How far the greedy effort lies outside the band, in thousandths of the band's edge
 // (0 inside): a whole-number measure, the same on every platform.
 uint64_t bandDistance(uint32_t effort, const RungTargets& t) {
