@@ -8,7 +8,7 @@
 
 using namespace tw::core;
 
-// The puzzle at `rung` of the seed of the date `day` days after 2027-01-04 (as
+// The puzzle at `rung` for the date `day` days after 2027-01-04 (as
 // bench_daily_puzzle makes them): its proven slides, or -1 when none was made.
 extern "C" EMSCRIPTEN_KEEPALIVE int tw_bench_puzzle(int day, int rung) {
     const int64_t first = gen::dayNumber({2027, 1, 4});

@@ -18,7 +18,7 @@ tw::core::daily::SolvedDays solvedDays();
 // Keeps a day's result when it is the day's best; false when nothing changed.
 bool recordDay(const tw::core::gen::CivilDate& date, int moves, int target);
 
-// The seed of the next endless puzzle at a difficulty; counts it as begun.
+// The number that makes the next endless puzzle at a difficulty; counts it as begun.
 uint64_t nextEndlessSeed(tw::core::gen::Difficulty d);
 int endlessBegun();
 int endlessSolved();

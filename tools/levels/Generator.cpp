@@ -438,8 +438,8 @@ namespace {
 
 // The candidates of every slot for the first rounds, made by whichever thread gets there
 // first: the file-order pass takes a slot's candidates as soon as they exist, and spare
-// threads draw second rounds ahead of it (a slot's candidates depend only on the seed, the
-// slot and the round, so who made them changes nothing).
+// threads draw second rounds ahead of it (a slot's candidates depend only on the generator's
+// starting number, the slot and the round, so who made them changes nothing).
 class SlotWork {
   public:
     static constexpr int kAhead = 2; // rounds made ahead of the pass: 0 and 1
