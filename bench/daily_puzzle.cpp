@@ -13,6 +13,8 @@
 #include "game/core/generate/Puzzle.h"
 #include "game/core/share/Certify.h"
 
+#include "Timing.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,11 +25,8 @@
 namespace {
 
 using namespace tw::core;
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::msSince;
 
 struct Figures {
     std::vector<double> ms;
@@ -37,7 +36,7 @@ struct Figures {
             return;
         }
         std::sort(ms.begin(), ms.end());
-        auto at = [&](double q) { return ms[size_t(q * double(ms.size() - 1) + 0.5)]; };
+        auto at = [&](double q) { return bench::quantileOfSorted(ms, q); };
         std::printf("  %-30s %4zu: median %7.2f ms, p95 %7.2f ms, max %7.2f ms\n", what, ms.size(),
                     at(0.5), at(0.95), ms.back());
     }

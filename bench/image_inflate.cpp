@@ -11,6 +11,8 @@
 #include "engine/assets/Image.h"
 #include "engine/assets/PngReader.h"
 
+#include "Timing.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,7 +28,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::msSince;
 
 // What the last inflate was asked and how long it took: the inflaters are plain functions. The
 // stream is copied, since a sheet cut into several chunks is joined in a buffer of the reader's.
@@ -35,10 +38,6 @@ struct LastInflate {
     size_t outSize = 0;
     double ms = 0;
 } g_last;
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 bool stbInflate(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize) {
     if (inSize > 0x7fffffff || outSize > 0x7fffffff) return false;

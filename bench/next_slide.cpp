@@ -18,6 +18,8 @@
 #include "game/core/search/NextSlide.h"
 #include "game/core/search/TrackBoard.h"
 
+#include "Timing.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,11 +32,8 @@
 namespace {
 
 using namespace tw::core;
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::msSince;
 
 // Every board reachable from the level's own, in order of discovery.
 std::vector<uint64_t> reachable(uint64_t start, uint64_t fixedBits) {
@@ -74,7 +73,7 @@ struct Figures {
     std::vector<double> ms;
     void print(const char* what) {
         std::sort(ms.begin(), ms.end());
-        auto at = [&](double q) { return ms[size_t(q * double(ms.size() - 1) + 0.5)]; };
+        auto at = [&](double q) { return bench::quantileOfSorted(ms, q); };
         double sum = 0;
         for (double m : ms)
             sum += m;

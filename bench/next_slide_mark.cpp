@@ -12,6 +12,8 @@
 #include "game/core/search/NextSlide.h"
 #include "game/core/search/NextSlideMemo.h"
 
+#include "Timing.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -22,17 +24,14 @@
 namespace {
 
 using namespace tw::core;
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::msSince;
 
 struct Figures {
     std::vector<double> ms;
     void print(const char* what) {
         std::sort(ms.begin(), ms.end());
-        auto at = [&](double q) { return ms[size_t(q * double(ms.size() - 1) + 0.5)]; };
+        auto at = [&](double q) { return bench::quantileOfSorted(ms, q); };
         const size_t over16 =
             size_t(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 16.7; }));
         std::printf("%-44s %6zu: median %7.3f ms, p95 %7.3f ms, max %8.3f ms, %zu over 16.7 ms\n",
