@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/UserDefault.h"
 #include "game/core/Slide.h"
 
 #include <cmath>
@@ -74,15 +75,19 @@ void TileMatrix::adjustMatrix(EnumDirection d) {
     if (!next) return; // the drag only ever heads where the rule allows
 
     clearGuide();
-    if (gameLayer) gameLayer->addMoves();
-    // A new slide after undo forgets the undone ones.
-    history.push(move, *next);
-    showSlide(move.cell, move.target());
-    syncMoves();
-    UpdateUndoRedoButton();
-    sound(BoardSound::Slide);
-    touchedTile = nullptr; // the rest of this touch moves nothing
-    if (gameLayer) gameLayer->historyChanged();
+    {
+        // The slide's count and the kept board reach the disk together, in one flush.
+        tw::UserDefault::Batch oneWrite;
+        if (gameLayer) gameLayer->addMoves();
+        // A new slide after undo forgets the undone ones.
+        history.push(move, *next);
+        showSlide(move.cell, move.target());
+        syncMoves();
+        UpdateUndoRedoButton();
+        sound(BoardSound::Slide);
+        touchedTile = nullptr; // the rest of this touch moves nothing
+        if (gameLayer) gameLayer->historyChanged();
+    }
 
     if (CheckComplete()) {
         // From here the ball owns the board: its route must not change under it.
