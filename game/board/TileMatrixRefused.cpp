@@ -6,7 +6,8 @@ using namespace tw;
 using namespace tw::core;
 
 void TileMatrix::noteRefusedDrag(const Vec2& p) {
-    if (!touchedTile || trackComplete) return;
+    // A touch on a fixed tile is ignored altogether: it was never a try to slide it.
+    if (!touchedTile || touchedTile->isTileFix() || trackComplete) return;
     const int i = touchedTile->getIndexI(), j = touchedTile->getIndexJ();
     const auto refused = refusedDrag.refused(convertToNodeSpace(p),
                                              [&](EnumDirection d) { return canSlide(i, j, d); });

@@ -165,8 +165,15 @@ class Feedback(HintTest):
         b0 = self.board(st0)
         # Level 1: (1, 0) is fixed, (0, 0) sits on the left edge, (1, 1) between full cells.
         self.assertTrue(b0["cells"][1][0]["fix"])
-        tries = [(1, 0, DIRS["down"]), (0, 0, DIRS["left"]), (1, 1, DIRS["right"]),
-                 (0, 0, DIRS["up"])]
+        # A finger on the fixed tile is ignored: no blush, no buzz, nothing moves.
+        x, y = s.cell_centre(st0, 1, 0)
+        s.cmd("down %g %g" % (x, y), "move %g %g" % (x, y + 36))
+        st = s.state()
+        self.assertIsNone(self.board(st)["refused"])
+        self.assertEqual(st["app"]["haptics"]["counts"]["refused"], 0)
+        self.assertEqual(self.positions(st), self.positions(st0))
+        s.cmd("up %g %g" % (x, y + 36))
+        tries = [(0, 0, DIRS["left"]), (1, 1, DIRS["right"]), (0, 0, DIRS["up"])]
         for n, (i, j, d) in enumerate(tries, 1):
             x, y = s.cell_centre(st0, i, j)
             dx, dy = [(-36, 0), (36, 0), (0, 36), (0, -36)][d]

@@ -96,7 +96,6 @@ TEST_F(RefusedOnTheBoard, DragsTowardShutWaysAreHeardAndMoveNothing) {
         EnumDirection d;
     };
     const Try tries[] = {
-        {"a fixed tile", 0, 0, {0, -30}, DirDown},
         {"into a full cell", 1, 1, {30, 0}, DirRight},
         {"off the board", 3, 3, {30, 0}, DirRight},
         {"off the board, downwards", 3, 3, {0, -30}, DirDown},
@@ -109,6 +108,11 @@ TEST_F(RefusedOnTheBoard, DragsTowardShutWaysAreHeardAndMoveNothing) {
         EXPECT_EQ(owner.heard[0], (Slide{cellNumber(t.i, t.j), t.d})) << t.what;
         EXPECT_EQ(tilePositions(board), before) << t.what;
     }
+    // A finger on a fixed tile is ignored, refusal and all.
+    owner.heard.clear();
+    boardtest::drag(board, boardtest::cellCentre(board, 0, 0), {{0, -30}, {0, -30}});
+    EXPECT_TRUE(owner.heard.empty());
+    EXPECT_EQ(tilePositions(board), before);
     EXPECT_EQ(owner.moves, 0);
     // A slide the rule allows is no refusal, however far the finger goes.
     owner.heard.clear();

@@ -98,9 +98,9 @@ TEST_F(HintScreen, ReplayAndLeavingEndTheMark) {
 
 TEST_F(HintScreen, ARefusedSlideBlushesItsTileForAQuarterSecondAndTicks) {
     TileMatrix* b = board();
-    TileSprite* tile = b->getTile(0, 0); // the fixed start
+    TileSprite* tile = b->getTile(0, 1); // a loose blank on the left edge, a straight beside it
     const Vec2 home = tile->getPosition();
-    boardtest::drag(b, boardtest::cellCentre(b, 0, 0), {{-30, 0}});
+    boardtest::drag(b, boardtest::cellCentre(b, 0, 1), {{-30, 0}});
     auto* flash = b->getChildByName<RefusedFlash*>(RefusedFlash::kName);
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(flash->getTile(), tile);
@@ -108,7 +108,7 @@ TEST_F(HintScreen, ARefusedSlideBlushesItsTileForAQuarterSecondAndTicks) {
     EXPECT_NE(tile->getColor(), Color3B::WHITE);
     EXPECT_EQ(pulses(HapticKind::Refused), 1);
     // A second try restarts it: one flash at a time.
-    boardtest::drag(b, boardtest::cellCentre(b, 0, 0), {{0, -30}});
+    boardtest::drag(b, boardtest::cellCentre(b, 0, 1), {{30, 0}});
     int flashes = 0;
     for (Node* child : b->getChildren())
         flashes += child->getName() == RefusedFlash::kName ? 1 : 0;
